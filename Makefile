@@ -1,0 +1,42 @@
+# Debian's own interpreter: it is the one that sees Debian's Python packages.
+PYTHON := /usr/bin/python3
+SOURCES = $(shell find src -name '*.cpp' -o -name '*.hpp')
+RUN := PYTHONPATH=build/modules $(PYTHON)
+
+.PHONY: race test modules sanitize lint format packages clean
+
+race: modules
+	$(RUN) simulator/weekend.py
+
+test: modules
+	$(RUN) -m pytest
+
+modules: packages
+	cmake --preset release >/dev/null
+	cmake --build --preset release
+
+# The interpreter is not instrumented, so the sanitizer and the libraries that it hooks are preloaded.
+# What the interpreter keeps at exit is no leak.
+sanitize: packages
+	cmake --preset sanitize >/dev/null
+	cmake --build --preset sanitize
+	LD_PRELOAD="$$(c++ -print-file-name=libasan.so) $$(c++ -print-file-name=libstdc++.so) libcrypt.so.1" \
+	ASAN_OPTIONS=detect_leaks=0:allocator_may_return_null=1 PYTHONMALLOC=malloc \
+	PYTHONPATH=build/sanitize/modules $(PYTHON) -m pytest --capture=sys
+
+lint:
+	@tools/install-packages clang-format clang-tidy
+	cmake --preset sanitize >/dev/null
+	@clang-format --dry-run --Werror $(SOURCES)
+	@echo $(filter %.cpp,$(SOURCES)) | xargs -n 1 -P "$$(nproc)" \
+		clang-tidy --quiet -p build/sanitize --extra-arg=-fno-caret-diagnostics
+
+format:
+	@tools/install-packages clang-format
+	@clang-format -i $(SOURCES)
+
+packages:
+	@tools/install-packages
+
+clean:
+	rm -rf build
