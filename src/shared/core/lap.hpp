@@ -1,0 +1,40 @@
+// Places along the lap are fractions from 0 to 1, counted from the start/finish line.
+#pragma once
+
+#include <optional>
+
+namespace marvessa {
+
+// Both ends belong to the range; with its start after its end, it runs across the line.
+constexpr bool is_between(double position, double start, double end) {
+    if (start <= end) return start <= position && position <= end;
+    return position >= start || position <= end;
+}
+
+// A place moved back or on along the lap; exactly 0 or 1 stays.
+constexpr double lap_before(double position, double distance) {
+    const double moved = position - distance;
+    return moved < 0 ? moved + 1 : moved;
+}
+
+constexpr double lap_after(double position, double distance) {
+    const double moved = position + distance;
+    return moved > 1 ? moved - 1 : moved;
+}
+
+// Metres as a part of the lap; refuses a track without length.
+double lap_fraction(double metres, double track_length);
+
+struct LapRange {
+    double start;
+    double end;
+
+    constexpr bool contains(double position) const { return is_between(position, start, end); }
+};
+
+// Where a car must enter and leave the pit lane for the pass to serve a penalty.
+// A track may set a serving line of its own for either.
+LapRange serving_start_window(double pit_entry, std::optional<double> serving_line, double track_length);
+LapRange serving_end_window(double pit_exit, std::optional<double> serving_line, double track_length);
+
+}  // namespace marvessa

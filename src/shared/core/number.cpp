@@ -1,0 +1,42 @@
+#include "core/number.hpp"
+
+#include <cmath>
+#include <stdexcept>
+
+namespace marvessa {
+
+Int Number::whole() const {
+    if (!is_whole_) throw std::invalid_argument("a whole number is needed");
+    return whole_;
+}
+
+Number operator+(Number a, Number b) {
+    Int sum = 0;
+    if (a.is_whole_ && b.is_whole_ && !__builtin_add_overflow(a.whole_, b.whole_, &sum)) return sum;
+    return a.real_ + b.real_;
+}
+
+Number operator-(Number a, Number b) {
+    Int difference = 0;
+    if (a.is_whole_ && b.is_whole_ && !__builtin_sub_overflow(a.whole_, b.whole_, &difference))
+        return difference;
+    return a.real_ - b.real_;
+}
+
+Number operator*(Number a, Number b) {
+    Int product = 0;
+    if (a.is_whole_ && b.is_whole_ && !__builtin_mul_overflow(a.whole_, b.whole_, &product)) return product;
+    return a.real_ * b.real_;
+}
+
+Int truncated(double value) {
+    if (std::isnan(value)) throw std::invalid_argument("cannot make a whole number of NaN");
+    if (std::abs(value) >= 0x1p63) throw std::overflow_error("too large for a whole number");
+    return static_cast<Int>(value);
+}
+
+Int rounded(double value) {
+    return truncated(std::nearbyint(value));
+}
+
+}  // namespace marvessa

@@ -1,0 +1,69 @@
+// What the modules take from the interpreter's standard library. Each function is looked up when it is
+// called, so a host can drive the clock.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "host/view.hpp"
+
+namespace marvessa {
+
+double wall_clock();  // seconds
+void sleep_for(Int seconds);
+
+// Empty when the variable is not set.
+std::string environment(std::string_view variable);
+Int random_below(Int bound);
+
+bool path_exists(std::string_view path);
+void make_folder(std::string_view path);
+void make_folder_with_parents(std::string_view path);
+void remove_file(std::string_view path);
+
+// Members land inside `folder` whatever their paths say.
+void extract_archive(std::string_view archive, std::string_view folder, const Bytes& password);
+
+// Runs the step, then closes the file or connection, also when the step fails.
+template <class Step>
+void closing(const py::Object& resource, const Step& step) {
+    try {
+        step();
+    } catch (...) {
+        resource.call("close"_name);
+        throw;
+    }
+    resource.call("close"_name);
+}
+
+struct OutputFile : py::Object {
+    static OutputFile create(std::string_view path);
+    void make_empty() const;
+};
+
+struct Ftp : py::Object {
+    static Ftp unconnected();
+    void connect(std::string_view address, Int timeout_seconds) const;
+    void login(std::string_view name, std::string_view password) const { call("login"_name, name, password); }
+    void change_folder(std::string_view folder) const { call("cwd"_name, folder); }
+    bool lists_file(std::string_view name) const;
+    void retrieve(std::string_view name, const OutputFile& file, Int block_size) const;
+    void quit() const { call("quit"_name); }
+    void close() const { call("close"_name); }
+};
+
+struct IniParser : py::Object {
+    static IniParser create();
+    void read_string(const py::Object& text) const { call("read_string"_name, text); }
+    bool has_section(std::string_view name) const { return call<bool>("has_section"_name, name); }
+    std::vector<std::string> sections() const { return call<std::vector<std::string>>("sections"_name); }
+    std::string get(std::string_view section, std::string_view key) const {
+        return call<std::string>("get"_name, section, key);
+    }
+    bool getboolean(std::string_view section, std::string_view key) const {
+        return call<bool>("getboolean"_name, section, key);
+    }
+};
+
+}  // namespace marvessa

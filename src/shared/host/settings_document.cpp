@@ -1,0 +1,53 @@
+#include "host/settings_document.hpp"
+
+#include <stdexcept>
+
+namespace marvessa {
+
+void Settings_Document::read_string(const py::Object& text) {
+    const IniParser parser = IniParser::create();
+    parser.read_string(text);
+    parser_ = parser;
+}
+
+std::string Settings_Document::get(const std::string& section, const std::string& key) const {
+    return parser_.get(section, key);
+}
+
+Int Settings_Document::getint(const std::string& section, const std::string& key) const {
+    if (const auto value = parse_whole(get(section, key))) return *value;
+    throw std::invalid_argument(fill("[{0}] {1} is not a whole number", section, key));
+}
+
+double Settings_Document::getfloat(const std::string& section, const std::string& key) const {
+    if (const auto value = parse_real(get(section, key))) return *value;
+    throw std::invalid_argument(fill("[{0}] {1} is not a number", section, key));
+}
+
+bool Settings_Document::getboolean(const std::string& section, const std::string& key) const {
+    return parser_.getboolean(section, key);
+}
+
+void add_settings_document(const py::Module& module) {
+    py::Class<Settings_Document>(module, "Settings_Document", "The parsed form of one settings text.")
+        .constructor<>()
+        .METHOD(read_string, "text")
+        .METHOD(has_section, "name")
+        .METHOD(sections)
+        .METHOD(get, "section", "key")
+        .METHOD(getint, "section", "key")
+        .METHOD(getfloat, "section", "key")
+        .METHOD(getboolean, "section", "key");
+}
+
+Document empty_document() {
+    return {py::Ref<Settings_Document>::make()};
+}
+
+Document parsed_document(const py::Object& text) {
+    const auto document = py::Ref<Settings_Document>::make();
+    document->read_string(text);
+    return {document};
+}
+
+}  // namespace marvessa

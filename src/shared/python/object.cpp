@@ -1,0 +1,143 @@
+#include <Python.h>
+
+#include "python/object.hpp"
+
+namespace marvessa::py {
+namespace {
+
+Raw* interned(Name& name) {
+    if (name.interned == nullptr)
+        name.interned = Object::steal(PyUnicode_InternFromString(name.text)).release();
+    return name.interned;
+}
+
+// The null after the last argument ends the list for the interpreter's variadic calls.
+template <std::size_t Size>
+std::array<Raw*, Size> null_padded(std::span<const Object> arguments) {
+    std::array<Raw*, Size> raws{};
+    for (std::size_t i = 0; i < arguments.size(); ++i) raws[i] = arguments[i].raw();
+    return raws;
+}
+
+[[noreturn]] [[gnu::cold]] void raise_unset() {
+    PyErr_SetString(PyExc_AttributeError, "used before it was set: has _ac_main() run?");
+    throw Error();
+}
+
+[[noreturn]] [[gnu::cold]] void throw_pending() {
+    throw Error();
+}
+
+}  // namespace
+
+Object::Object(const Object& other) noexcept : raw_(other.raw_) {
+    Py_XINCREF(raw_);
+}
+
+void Object::drop(Raw* owned) noexcept {
+    Py_DECREF(owned);
+}
+
+Object Object::steal(Raw* owned) {
+    if (owned == nullptr) throw_pending();
+    Object object;
+    object.raw_ = owned;
+    return object;
+}
+
+Object Object::borrow(Raw* borrowed) {
+    Py_XINCREF(borrowed);
+    return steal(borrowed);
+}
+
+Raw* Object::raw() const {
+    if (raw_ == nullptr) raise_unset();
+    return raw_;
+}
+
+// Each operation that can run Python code holds a reference of its own meanwhile:
+// that code may call back and replace the member which the operation was called on.
+Object Object::get_attribute(Name& name) const {
+    const Object self = *this;
+    return steal(PyObject_GetAttr(self.raw(), interned(name)));
+}
+
+Object Object::attr(std::string_view name) const {
+    const Object self = *this;
+    return steal(PyObject_GetAttr(self.raw(), to_python(name).raw()));
+}
+
+void Object::set_attribute(Name& name, const Object& value) const {
+    const Object self = *this;
+    if (PyObject_SetAttr(self.raw(), interned(name), value.raw()) < 0) throw_pending();
+}
+
+Object Object::call_method(Name& name, std::span<const Object> arguments) const {
+    const Object self = *this;
+    const auto a = null_padded<MAX_ARGUMENTS>(arguments);
+    return steal(
+        PyObject_CallMethodObjArgs(self.raw(), interned(name), a[0], a[1], a[2], a[3], a[4], a[5], nullptr));
+}
+
+Object Object::call_function(std::span<const Object> arguments) const {
+    const Object self = *this;
+    const auto a = null_padded<MAX_ARGUMENTS>(arguments);
+    return steal(PyObject_CallFunctionObjArgs(self.raw(), a[0], a[1], a[2], a[3], a[4], a[5], nullptr));
+}
+
+bool Object::is_none() const {
+    return raw() == Py_None;
+}
+
+bool Object::equals(const Object& other) const {
+    const std::array both{*this, other};
+    const int equal = PyObject_RichCompareBool(both[0].raw(), both[1].raw(), Py_EQ);
+    if (equal < 0) throw_pending();
+    return equal != 0;
+}
+
+std::string Object::str() const {
+    const Object self = *this;
+    return steal(PyObject_Str(self.raw())).as<std::string>();
+}
+
+Int Object::length() const {
+    const Object self = *this;
+    const Py_ssize_t length = PyObject_Size(self.raw());
+    if (length < 0) throw_pending();
+    return length;
+}
+
+Object none() {
+    return Object::borrow(Py_None);
+}
+
+Object Import::operator()() {
+    if (module_ == nullptr) module_ = Object::steal(PyImport_ImportModule(name_)).release();
+    return Object::borrow(module_);
+}
+
+Error::Error() {
+    Raw* type = nullptr;
+    Raw* value = nullptr;
+    Raw* traceback = nullptr;
+    PyErr_Fetch(&type, &value, &traceback);
+    if (type != nullptr) type_ = Object::steal(type);
+    if (value != nullptr) value_ = Object::steal(value);
+    if (traceback != nullptr) traceback_ = Object::steal(traceback);
+}
+
+void Error::restore() noexcept {
+    PyErr_Restore(type_.release(), value_.release(), traceback_.release());
+}
+
+bool Error::is_failure() const {
+    return PyErr_GivenExceptionMatches(type_.raw(), PyExc_Exception) != 0;
+}
+
+void raise_type_error(const std::string& message) {
+    PyErr_SetString(PyExc_TypeError, message.c_str());
+    throw_pending();
+}
+
+}  // namespace marvessa::py
