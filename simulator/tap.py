@@ -1,0 +1,44 @@
+"""Comes between the modules and their host, to record calls or to make them misbehave."""
+
+import contextlib
+import inspect
+import time
+
+import ac
+
+
+def host_functions(world):
+    """Owner and name of everything that the modules call in their host."""
+    context = world.context
+    found = [(time, "time")] + [(ac, name) for name, value in vars(ac).items() if inspect.isfunction(value)]
+    for service in (context, context.chat, context.sound, context.settings, context.cars_list):
+        found += [(service, name) for name in dir(service)
+                  if name.startswith(("_get", "_set", "_add_message", "_new", "_play", "_write"))]
+    return found
+
+
+@contextlib.contextmanager
+def tapped(world, before_call):
+    """Meanwhile `before_call(name, arguments)` runs ahead of each call into the host."""
+    def wrapped(name, function):
+        def call(*arguments):
+            before_call(name, arguments)
+            return function(*arguments)
+        return call
+
+    originals = [(owner, name, getattr(owner, name)) for owner, name in host_functions(world)]
+    for owner, name, function in originals:
+        setattr(owner, name, wrapped(name, function))
+    try:
+        yield
+    finally:
+        for owner, name, function in originals:
+            setattr(owner, name, function)
+
+
+@contextlib.contextmanager
+def recorded(world):
+    """Gives the list of the calls made meanwhile, each as (name, argument, ...)."""
+    calls = []
+    with tapped(world, lambda name, arguments: calls.append((name, *arguments))):
+        yield calls

@@ -1,0 +1,24 @@
+"""Small things that several test files use."""
+
+
+def ini(**sections):
+    """A settings text: ini(General={"PENALTY_SECONDS": 20}). A key whose value is None is left out."""
+    return "".join(f"[{name}]\n" + "".join(f"{key} = {value}\n" for key, value in keys.items() if value is not None)
+                   for name, keys in sections.items())
+
+
+# The stand-in's pit lane as a track's [Boxvale] section.
+PIT_LANE = {"Start_Spline_Position": 0.95, "Start_Position_X": 4750, "Start_Position_Y": 0, "Start_Position_Z": 0,
+            "End_Spline_Position": 0.04}
+
+
+def outline(*points):
+    """The keys of a zone's outline, from (x, z) points."""
+    return {f"Point_{number}_{axis}": value
+            for number, point in enumerate(points) for axis, value in zip("XZ", point)}
+
+
+def logged(sim, class_name):
+    """The log lines of one component."""
+    prefix = class_name + ": "
+    return [line[len(prefix):] for line in sim.log if line.startswith(prefix)]
