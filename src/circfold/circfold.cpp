@@ -1,0 +1,65 @@
+#include "circfold.hpp"
+
+#include "host/download.hpp"
+
+namespace marvessa {
+namespace {
+
+constexpr std::string_view FALLBACK_ARCHIVE = "dummy.zip";
+
+std::string track_with_layout() {
+    if (ac::getTrackConfiguration().empty()) return ac::getTrackName();
+    const std::string track = ac::getTrackName();
+    return fill("{0}({1})", track, ac::getTrackConfiguration());
+}
+
+bool extract(std::string_view archive, std::string_view folder) {
+    return py::succeeds(
+        [&] { extract_archive(archive, folder, {environment("MARVESSA_ARCHIVE_PASSWORD")}); });
+}
+
+}  // namespace
+
+void Circfold::_ac_main() {
+    const std::string folder = fill("{0}/temp", online_obj.app_path());
+    const py::Object text = online_obj.circfold_content();
+    track_dir = folder;
+    local_zip_file_name = fill("{0}/{1}", folder, random_file_name());
+    track_name = track_with_layout();
+    local_file_name = fill("{0}/temp.ini", folder);
+    dummy_file = false;
+
+    read_ok = false;
+    config = empty_document();
+    config = parsed_document(text);
+    read_ok = true;
+}
+
+// Fetches and extracts the track's archive; reading what it held is left to the entry script.
+bool Circfold::_import() {
+    const std::string remote_name = fill("{0}.zip", track_name.value());
+    const std::string folder = track_dir.value();
+    const std::string archive = local_zip_file_name.value();
+    const bool imported = with_game_server(*this, [&](const Ftp& server) {
+        if (!path_exists(folder)) make_folder(folder);
+        const bool extracted = fetch_archive(server, remote_name, archive) && extract(archive, folder);
+        if (!extracted) log("_import - export ERR");
+        return extracted;
+    });
+    if (path_exists(archive)) remove_file(archive);
+    return imported;
+}
+
+bool Circfold::fetch_archive(const Ftp& server, std::string remote_name, std::string_view archive) {
+    const auto choose = [&] {
+        if (!server.lists_file(remote_name)) {
+            log("Circfold - Remote track file name not found {0} ----> dummy !!!", remote_name);
+            remote_name = FALLBACK_ARCHIVE;
+            dummy_file = true;
+        }
+        return remote_name;
+    };
+    return fetch_file(server, "/tracks", choose, archive);
+}
+
+}  // namespace marvessa

@@ -1,0 +1,56 @@
+#include "rulefold.hpp"
+
+#include "host/download.hpp"
+
+namespace marvessa {
+
+void Rulefold::_ac_main() {
+    const std::string folder = fill("{0}/temp", online_obj.app_path());
+    const py::Object admin_text = online_obj.ac_settings_content();
+    const py::Object penalty_text = online_obj.rulefold_content();
+    const std::string guid = online_obj.driver_steam_guid();
+    driver_steam_guid = guid;
+    local_path = folder;
+    local_file_name = fill("{0}/{1}", folder, random_file_name());
+
+    // A text that does not parse must leave nothing of an earlier start behind.
+    read_ok = false;
+    guid_no_penalty = false;
+    ac_config = empty_document();
+    config = empty_document();
+    ac_config = parsed_document(admin_text);
+    config = parsed_document(penalty_text);
+    read_ok = true;
+
+    guid_no_penalty = is_exempt_from_penalties(ac_config, guid);
+    if (guid_no_penalty) log("_ac_main - NO penalty/check for this GUID!!!");
+}
+
+// Fetches this server's penalty settings file; reading it is left to the entry script.
+bool Rulefold::_import() const {
+    const std::string folder = local_path.value();
+    const std::string local_file = local_file_name.value();
+    return with_game_server(*this, [&](const Ftp& server) {
+        std::string remote_name = fill("ZRT_{0}.ini", ac::getServerHttpPort());
+        if (!path_exists(folder)) make_folder_with_parents(folder);
+        const bool fetched = fetch_file(
+            server, "/settings", [&] { return remote_name; }, local_file);
+        if (!fetched) log("_import - import ERR");
+        return fetched;
+    });
+}
+
+std::pair<Rulefold::Real, Rulefold::Real> Rulefold::_get_orbisca_cars_dimensions() const {
+    const Real length = radar("CAR_LENGHT");
+    const Real width = radar("CAR_WIDTH");
+    if (!length || !width) return {};
+    return {length, width};
+}
+
+// Without a readable switch, naming a permitted version makes the app mandatory.
+bool Rulefold::_get_marvessa_mandatory() const {
+    if (const auto mandatory = ac_config.flag("App", "MANDATORY")) return *mandatory;
+    return !ac_config.text("App", "PERMITTED_VERSION").value_or("").empty();
+}
+
+}  // namespace marvessa

@@ -1,0 +1,137 @@
+"""The downloads, against a real FTP server on loopback."""
+
+import ftplib
+import subprocess
+import threading
+from pathlib import Path
+from types import SimpleNamespace
+
+import pytest
+from pyftpdlib.authorizers import DummyAuthorizer
+from pyftpdlib.handlers import FTPHandler
+from pyftpdlib.ioloop import IOLoop
+from pyftpdlib.servers import FTPServer
+
+from support import logged
+
+SECRETS = {"MARVESSA_FTP_USER_1": "race", "MARVESSA_FTP_USER_3": "control", "MARVESSA_FTP_PASSWORD": "for-the-test",
+           "MARVESSA_ARCHIVE_PASSWORD": "zip-for-the-test"}
+RULES = b"[General]\n" * 500
+NOT_FOUND = "Circfold - Remote track file name not found {0} ----> dummy !!!"
+
+
+@pytest.fixture
+def server(tmp_path, monkeypatch):
+    root = tmp_path / "server"
+    (root / "settings").mkdir(parents=True)
+    (root / "tracks").mkdir()
+
+    class Handler(FTPHandler):
+        authorizer = DummyAuthorizer()
+        auth_failed_timeout = 0
+        failing_quits = 0
+
+        def ftp_QUIT(self, line):
+            Handler.failing_quits -= 1
+            self.respond("421 Not yet.") if Handler.failing_quits >= 0 else super().ftp_QUIT(line)
+
+    Handler.authorizer.add_user("racecontrol", SECRETS["MARVESSA_FTP_PASSWORD"], str(root))
+    ftp = FTPServer(("127.0.0.1", 0), Handler, IOLoop())
+    monkeypatch.setattr(ftplib.FTP, "port", ftp.address[1])
+    monkeypatch.delenv("MARVESSA_FTP_USER_2", raising=False)
+    for name, value in SECRETS.items():
+        monkeypatch.setenv(name, value)
+    done = threading.Event()
+
+    def serve():
+        while not done.is_set():
+            ftp.ioloop.loop(timeout=0.002, blocking=False)
+        ftp.close_all()
+    thread = threading.Thread(target=serve)
+    thread.start()
+    yield SimpleNamespace(root=root, handler=Handler)
+    done.set()
+    thread.join()
+
+
+@pytest.fixture
+def sim(started, tmp_path):
+    (tmp_path / "app").mkdir()
+    sim = started(doubles={"app_path": str(tmp_path / "app")})
+    sim.log.take()
+    return sim
+
+
+def put_archive(server, name, password=SECRETS["MARVESSA_ARCHIVE_PASSWORD"]):
+    folder = server.root / "packing" / "inner"
+    folder.mkdir(parents=True)
+    (folder / "temp.ini").write_text(name)
+    (folder.parent / "escape.ini").write_text("outside")
+    subprocess.run(["zip", "-q", "-P", password, server.root / "tracks" / name, "temp.ini", "../escape.ini"],
+                   cwd=folder, check=True)
+
+
+def downloaded(sim):
+    app = Path(sim.context.app_path)
+    return {str(path.relative_to(app)): path.read_text() for path in app.rglob("*") if path.is_file()}
+
+
+@pytest.mark.parametrize("failing_quits", [0, 2])
+def test_the_penalty_settings_arrive_once_however_many_attempts_it_takes(server, sim, failing_quits):
+    (server.root / "settings" / "ZRT_8081.ini").write_bytes(RULES)
+    server.handler.failing_quits = failing_quits
+    began = sim.now
+    assert sim.app.rulefold._import() is True
+    assert Path(sim.app.rulefold.local_file_name).read_bytes() == RULES
+    assert (sim.now - began, sim.log) == (4 * failing_quits, [])
+
+
+def test_missing_penalty_settings_fail_after_three_attempts(server, sim):
+    began = sim.now
+    assert sim.app.rulefold._import() is False
+    assert (sim.now - began, sim.log) == (12, ["Rulefold: _import - import ERR"])
+    assert Path(sim.app.rulefold.local_file_name).read_bytes() == b""
+
+
+def test_a_refused_login_creates_nothing(server, sim, monkeypatch):
+    monkeypatch.setenv("MARVESSA_FTP_PASSWORD", "wrong")
+    began = sim.now
+    assert (sim.app.rulefold._import(), sim.app.circfold._import()) == (False, False)
+    assert sim.log == ["Rulefold: _import - login ERR", "Circfold: _import - login ERR"]
+    assert sim.now - began == 24
+    assert not Path(sim.app.rulefold.local_path).exists()
+
+
+def test_offline_only_a_leftover_archive_is_removed(sim):
+    sim.server_name = ""
+    Path(sim.app.circfold.track_dir).mkdir()
+    Path(sim.app.circfold.local_zip_file_name).write_text("leftover")
+    assert (sim.app.rulefold._import(), sim.app.circfold._import()) == (False, False)
+    assert (downloaded(sim), sim.log) == ({}, [])
+
+
+@pytest.mark.parametrize("archive", ["brackwell.zip", "dummy.zip"])
+def test_the_track_archive_or_the_fallback_is_extracted_inside_the_temp_folder(server, sim, archive):
+    fallback = archive == "dummy.zip"
+    put_archive(server, archive)
+    (server.root / "tracks" / "Brackwell.zip").write_text("another track")
+    if fallback:
+        (server.root / "tracks" / "brackwell.zip").mkdir()
+    assert sim.app.circfold._import() is True
+    assert downloaded(sim) == {"temp/temp.ini": archive, "temp/escape.ini": "outside"}
+    assert sim.app.circfold.dummy_file is fallback
+    assert logged(sim, "Circfold") == [NOT_FOUND.format("brackwell.zip")] * fallback
+
+
+def test_an_archive_that_does_not_open_is_a_failure(server, sim):
+    put_archive(server, "brackwell.zip", password="another")
+    assert sim.app.circfold._import() is False
+    assert logged(sim, "Circfold") == ["_import - export ERR"]
+    assert not Path(sim.app.circfold.local_zip_file_name).exists()
+
+
+def test_without_any_archive_the_fallback_is_sought_again(server, sim):
+    assert sim.app.circfold._import() is False
+    assert logged(sim, "Circfold") == [NOT_FOUND.format(name) for name in (
+        "brackwell.zip", "dummy.zip", "dummy.zip")] + ["_import - export ERR"]
+    assert downloaded(sim) == {}

@@ -1,0 +1,124 @@
+import configparser
+import re
+
+import pytest
+
+import circfold
+import rulefold
+from app_entry import App
+from support import ini, logged
+
+UNREADABLE = object()
+
+
+def document(text):
+    parsed = rulefold.Settings_Document()
+    parsed.read_string(text)
+    return parsed
+
+
+@pytest.mark.parametrize("read, text, value", [
+    ("getint", "+007", 7),
+    ("getint", "-9223372036854775808", -2**63),
+    ("getint", "9223372036854775808", UNREADABLE),
+    ("getint", "1_000", UNREADABLE),
+    ("getint", "3.5", UNREADABLE),
+    ("getint", "+-3", UNREADABLE),
+    ("getint", "", UNREADABLE),
+    ("getint", "3 ; laps", UNREADABLE),
+    ("getfloat", "-.5e1", -5.0),
+    ("getfloat", "1e-999", 0.0),
+    ("getfloat", "1e999", UNREADABLE),
+    ("getfloat", "1_0.5", UNREADABLE),
+    ("getfloat", "nan", UNREADABLE),
+    ("getfloat", "inf", UNREADABLE),
+    ("getfloat", "1\n  2", UNREADABLE),
+    ("getboolean", "On", True),
+    ("getboolean", "2", UNREADABLE),
+    ("get", "%(base)s%% = x", "7% = x"),
+    ("get", "50%", UNREADABLE),
+])
+def test_values_of_the_dialect(read, text, value):
+    parsed = document(f"[DEFAULT]\nbase: 7\n# comment\n[A]\nKEY = {text}\n")
+    if value is UNREADABLE:
+        with pytest.raises((ValueError, configparser.Error)):
+            getattr(parsed, read)("A", "key")
+    else:
+        assert getattr(parsed, read)("A", "key") == value
+
+
+def test_a_section_name_ends_at_the_first_bracket():
+    parsed = document("[z]\n[a]b]\n[DEFAULT]\n")
+    assert parsed.sections() == ["z", "a"]
+    assert [parsed.has_section(name) for name in ("a", "A", "DEFAULT")] == [True, False, False]
+
+
+@pytest.mark.parametrize("broken", ["k = 1", "[A]\n[A]", "[A]\nk = 1\nK = 2", "[A]\nwords"])
+def test_a_broken_text_fails_the_start_and_fills_nothing(simulator, broken):
+    sim = simulator(rules=ini(General={"PENALTY_SECONDS": 5}), admin=broken, track=broken)
+    app = App(sim.context, ["rulefold", "circfold"])
+    for holder in (app.rulefold, app.circfold):
+        with pytest.raises(configparser.Error):
+            holder._ac_main()
+        assert (holder._read(), holder._get_config().sections()) == (False, [])
+    assert app.circfold.track_name == "brackwell"
+    assert sim.log == []
+
+
+def test_getters_answer_a_value_or_none_or_fail(started):
+    rules = started(
+        rules=ini(General={"ENABLE_CUTTING_PENALTIES": "yes", "ENABLE_SPEEDING_PENALTIES": "no",
+                           "LAPS_TO_TAKE_PENALTY": 3.5, "PENALTY_SECONDS": 25}),
+        admin=ini(Safety_Car={"NORMALIZED_LIGHT_OFF_POSITION": 0.7, "NORMALIZED_START_POSITION": 0.9,
+                              "GREEN_LIGHT_DELAY": "soon"},
+                  Orbisca={"MANDATORY": 1, "DISTANCE_THRESHOLD": 1, "WORLD_ZOOM": 2, "OPACITY_THRESHOLD": 3,
+                           "FRONT_FADE_OUT_ARC": 4, "FRONT_FADE_ANGLE": 5, "CAR_LENGHT": 4.5, "CAR_WIDTH": 2}),
+    ).app.rulefold
+    expected = {"cutting": True, "speeding": False, "seconds": 25, "normalized_light_off_position": 0.7,
+                "normalized_start_position": 0.9, "green_light_delay": None, "orbisca_mandatory": True,
+                "orbisca_distance_threshold": 1, "orbisca_world_zoom": 2, "orbisca_opacity_threshold": 3,
+                "orbisca_front_fade_out_arc": 4, "orbisca_front_fade_angle": 5, "orbisca_cars_dimensions": (4.5, 2)}
+    assert {name: getattr(rules, "_get_" + name)() for name in expected} == expected
+    with pytest.raises(ValueError):
+        rules._get_laps()
+    with pytest.raises(configparser.NoOptionError):
+        rules._get_crossing()
+    half_a_car = started(admin=ini(Orbisca={"CAR_LENGHT": 4.5})).app.rulefold
+    assert half_a_car._get_orbisca_cars_dimensions() == (None, None)
+    assert rulefold.Rulefold(None)._get_green_light_delay() is None
+
+
+@pytest.mark.parametrize("switch, version, mandatory", [
+    ("no", "2.0", False), ("yes", None, True), ("maybe", "2.0", True), (None, "", False), (None, None, False)])
+def test_the_app_is_mandatory_by_switch_or_else_by_version(started, switch, version, mandatory):
+    sim = started(admin=ini(App={"MANDATORY": switch, "PERMITTED_VERSION": version}))
+    assert sim.app.rulefold._get_marvessa_mandatory() is mandatory
+
+
+@pytest.mark.parametrize("guid, guids, ids, exempt", [
+    ("1001", "7;1001", None, True),
+    (1001, "1001", None, True),
+    ("1001", "7; 1001", None, False),
+    ("1001", None, "1001", True),
+    ("1001", "%", "1001", True),
+    ("1001", "", "1001", False),
+    ("", "7;", None, False),
+])
+def test_the_no_penalty_list(started, guid, guids, ids, exempt):
+    sim = started(admin=ini(No_Penalty={"GUIDs": guids, "ID": ids}), doubles={"driver_steam_guid": guid})
+    assert sim.app.rulefold._get_guid_no_penalty() is sim.app.penalties._get_guid_no_penalty() is exempt
+    assert logged(sim, "Rulefold") == ["_ac_main - NO penalty/check for this GUID!!!"] * exempt
+    assert ("_read_settings - NO penalty/check for this GUID!!!" in logged(sim, "Penalties")) is exempt
+
+
+def test_names_and_paths_of_the_track(simulator):
+    sim = simulator()
+    sim.context.app_path = "app"
+    sim.track.layout = "club"
+    track = circfold.Circfold(sim.context)
+    track._ac_main()
+    first_archive = track.local_zip_file_name
+    track._ac_main()
+    assert (track.track_name, track.track_dir, track.local_file_name) == (
+        "brackwell(club)", "app/temp", "app/temp/temp.ini")
+    assert re.fullmatch("app/temp/[a-z]{16}", first_archive) and track.local_zip_file_name != first_archive
