@@ -1,0 +1,87 @@
+// What the windows are made of: shadowed texts and pictures, scaled by one size unit.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "host/simulator.hpp"
+
+namespace marvessa {
+
+inline constexpr Int SHADOW_OFFSET_RATIO = 40;
+
+// Every window leaves this many size units free above its content.
+inline constexpr double TOP_MARGIN = 0.4;
+
+struct Scale {
+    explicit Scale(Number size)
+        : size(size), shadow_offset(Number(rounded(size.real() / SHADOW_OFFSET_RATIO)) + 1) {}
+
+    Number size;  // pixels per size unit, and the font size
+    Number shadow_offset;
+};
+
+// For laying a window's controls out inside another app: the window's saved place on the screen, and the
+// app's.
+struct Anchor {
+    Scale scale;
+    Number x;
+    Number y;
+    Number app_x;
+    Number app_y;
+    Rgb color{};
+};
+
+// A text drawn twice, in black and then in colour, so that it reads on any background.
+struct ShadowedText {
+    void create(const App& app);
+    void set_text(const py::Object& text) const;
+    void set_text(std::string_view text);
+    void show() const { set_visible(true); }
+    void hide() const { set_visible(false); }
+    void set_visible(bool visible) const;
+    void place(Number x, Number y, const Scale& scale) const;
+    void set_font_size(const Scale& scale) const;
+    void paint(const Rgb& color) const;
+    // Place, font size and colour at once, `right` and `down` pixels from the anchor.
+    void lay_out_from(const Anchor& anchor, Number right, Number down) const;
+
+    Control shadow;
+    Control label;
+
+private:
+    // Several windows write their texts in every frame; the Python text is made only when it changes.
+    std::string last_text_;
+    py::Object last_object_ = py::to_python("");
+};
+
+// One line of a window, and on the same spot the fixed text that stands for it while the windows are
+// arranged.
+struct Line {
+    void create(const App& app, std::string_view placeholder_text);
+    void place(Number x, Number y, const Scale& scale) const;
+    void set_font_size(const Scale& scale) const;
+    void paint(const Rgb& color) const;
+    void lay_out_from(const Anchor& anchor, Number right, Number down) const;
+
+    ShadowedText display;
+    ShadowedText placeholder;
+};
+
+// Makes pictures, which are bare buttons with a texture from the app's image folder.
+class PictureMaker {
+public:
+    PictureMaker(App app, std::string_view app_path, const std::optional<std::string>& objects_path);
+
+    Control add(std::string_view file) const { return add(file, false); }
+    Control add_hidden(std::string_view file) const { return add(file, true); }
+
+private:
+    Control add(std::string_view file, bool hidden) const;
+
+    App app_;
+    std::string folder_;
+};
+
+}  // namespace marvessa
