@@ -1,0 +1,103 @@
+// What the penalty window shows. It asks the ledger anew in every drawn frame.
+#include "corvane.hpp"
+#include "host/library.hpp"
+#include "penalty_details.hpp"
+
+namespace marvessa {
+namespace {
+
+constexpr std::string_view LAST_LAP_TEXT = "This lap";
+constexpr std::string_view TAKING_TEXT = "Taking";
+
+std::string amount_text(const LedgerView& ledger) {
+    const Int open = ledger._get_not_taken_penalties_ammount();
+    const std::string count = open > 0 ? fill(open > 1 ? "{0} penalties" : "{0} penalty", open) : "";
+    const Number seconds = ledger._get_tot_time_penalty();
+    return seconds > 0 ? fill("{0} + {1} sec.", count, seconds) : count;
+}
+
+std::string laps_left_text(const LedgerView& ledger) {
+    if (ledger._get_taken()) return "";
+    const Int laps = ledger._get_laps_left();
+    if (laps == MAX_LAPS_TO_TAKE_PENALTY) return "";
+    if (laps <= 0) return std::string(LAST_LAP_TEXT);
+    return fill(laps > 1 ? "{0} laps left" : "{0} lap left", laps);
+}
+
+// The clock never reads 0.0 while time is still owed.
+std::string time_text(const LedgerView& ledger) {
+    if (ledger._get_taken()) return "";
+    if (ledger._get_stop_time() <= 0) return "No pit!";
+    const double seconds = ledger._get_stop_time_left();
+    if (seconds <= 0) return "Go! No pit!";
+    const Int tenths = std::max<Int>(truncated(seconds * 10), 1);
+    return fill("{0}.{1} sec.", tenths / 10, tenths % 10);
+}
+
+std::string_view status_text(const LedgerView& ledger) {
+    if (ledger._get_taken()) return "Taken";
+    if (ledger._get_taking()) return TAKING_TEXT;
+    return ledger._get_retake() ? "Retake!" : "";
+}
+
+}  // namespace
+
+void Corvane::_new_session() {
+    next_penalty_time = LONG_AGO;
+    hide_penalty_time = 0;
+    show_corvane = false;
+}
+
+void Corvane::draw() {
+    show_corvane = follow_head();
+    if (online_obj.settings_app_active()) {
+        _show_settings();
+        return;
+    }
+    show_corvane ? _show_app() : _hide_app(penalties._get_tot_time_penalty());
+    _hide_settings();
+}
+
+// Removes a served head once it has been on show for the display duration; true while a head is to be shown.
+bool Corvane::follow_head() {
+    const bool has_head = penalties._get_penalties_ammount() > 0;
+    // The ledger may have been emptied meanwhile, and a new head must not inherit the removal.
+    if (hide_penalty_time != 0 && !(has_head && penalties._get_taken())) hide_penalty_time = 0;
+    if (!has_head || !penalties._get_launchet_checked()) return false;
+
+    const double now = wall_clock();
+    if (is_due(hide_penalty_time, now)) {
+        penalties._delete();
+        next_penalty_time = now;
+        hide_penalty_time = 0;
+    }
+    if (!is_due(next_penalty_time, now)) return false;
+    if (hide_penalty_time == 0 && penalties._get_taken())
+        hide_penalty_time = now + settings._get_notarel_duration();
+    return true;
+}
+
+// The whole window blinks on the last lap, until the driver is in the pit lane.
+void Corvane::_show_app() {
+    amount.display.set_text(amount_text(penalties));
+    const std::string laps = laps_left_text(penalties);
+    laps_left.display.set_text(laps);
+    time.display.set_text(time_text(penalties));
+    const std::string_view state = status_text(penalties);
+    status.display.set_text(state);
+    penalty.display.set_text(penalties._get_penalty_desc());
+    cause.display.set_text(penalties._get_cause());
+
+    const bool blinking = laps == LAST_LAP_TEXT && state != TAKING_TEXT;
+    const bool visible = !blinking || online_obj.next_rendering_blink_on();
+    for (const Line* line : drawn_lines()) line->display.set_visible(visible);
+}
+
+// Without a head, only the seconds already added to the final time stay on screen.
+void Corvane::_hide_app(std::optional<Number> tot_time_penalty) {
+    const bool has_seconds = tot_time_penalty.value_or(0) > 0;
+    if (has_seconds) amount.display.set_text(fill("+ {0} sec.", tot_time_penalty));
+    for (const Line* line : drawn_lines()) line->display.set_visible(has_seconds && line == &amount);
+}
+
+}  // namespace marvessa

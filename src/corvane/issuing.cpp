@@ -1,0 +1,89 @@
+// How a penalty enters the ledger, and how many laps the driver gets to serve it.
+#include "penalties.hpp"
+
+namespace marvessa {
+
+void Penalties::_add_new_to_taken(Number stop_time, const std::string& cause, bool current_boxvale,
+                                  Int laps_left, const std::string& cause_code,
+                                  const CauseParameters& cause_parm_list) {
+    if (!enabled) return;
+    // Behind an open penalty, the laps are settled when that one has been served.
+    const bool is_next = _get_not_taken_penalties_ammount() == 0;
+    const bool ledger_decides = is_next && laps_left <= 0;
+    const Int laps = ledger_decides ? _compute_laps_to_take_new() : laps_left;
+    const bool next_lap_left = ledger_decides && (current_boxvale || is_past_pit_entry());
+    const Record penalty = Record::make(0, cause, laps, is_next && current_boxvale, next_lap_left, stop_time,
+                                        cause_code, cause_parm_list);
+
+    // A jump start is served first, so everything else waits until the start has been judged.
+    if (cause_code == PENALTY_CAUSE_LAUNCHET) {
+        enqueue(penalty);
+        _set_launchet_checked();
+    } else if (launchet_checked) {
+        enqueue(penalty);
+    } else {
+        penalties_temp.push_back(penalty);
+    }
+}
+
+void Penalties::_set_launchet_checked() {
+    launchet_checked = true;
+    while (!penalties_temp.empty()) {
+        enqueue(first_of(penalties_temp));
+        _delete_temp();
+    }
+}
+
+void Penalties::enqueue(const Record& penalty) {
+    penalty->_set_new_id(id = (Number(id) + 1).whole());
+    _send_penalty_race_to_server(penalty);
+    penalties.push_back(penalty);
+}
+
+// A penalty that the server already knows, inherited from the car's last driver: it is not reported again.
+void Penalties::_add_new_to_taken_last_driver(Int given_id, Number stop_time, const std::string& cause_code,
+                                              const CauseParameters& cause_parm_list) {
+    if (!enabled) return;
+    id = given_id;
+    const Int laps = _get_not_taken_penalties_ammount() > 0 ? 0 : _compute_laps_to_take_new();
+    const std::string cause(cause_text(cause_code));
+    penalties.push_back(
+        Record::make(given_id, cause, laps, false, false, stop_time, cause_code, cause_parm_list));
+}
+
+void Penalties::_add_new_time(Number seconds, const std::string& cause, const std::string& cause_code,
+                              const CauseParameters& cause_parm_list) {
+    time_penalties.push_back({seconds, cause});
+    tot_time_penalty += seconds;
+    send_time_penalty(seconds, cause_code, cause_parm_list);
+}
+
+void Penalties::_add_new_time_last_driver(Number seconds) {
+    time_penalties.push_back({seconds, "old"});
+    tot_time_penalty = seconds;
+}
+
+Int Penalties::_compute_laps_to_take_new() const {
+    return is_too_late_to_serve() ? MAX_LAPS_TO_TAKE_PENALTY : laps_to_take;
+}
+
+bool Penalties::is_too_late_to_serve() const {
+    const Graphics graphics = sim_info.graphics();
+    if (!graphics.is_race() || sim_info.isTimedRace()) {
+        return graphics.sessionTimeLeft() <= Number(last_time_no_penalty) * 1000;
+    }
+    Int leader_laps = 0;
+    for (Int car = 0, count = ac::getCarsCount(); car < count; ++car) {
+        if (ac::isConnected(car))
+            leader_laps = std::max(leader_laps, online_obj.cars_list()._get_lap_completed(car));
+    }
+    return graphics.numberOfLaps() - leader_laps <= last_laps_no_penalty.value();
+}
+
+// A driver who can no longer turn in on this lap must not lose it from the allowance.
+bool Penalties::is_past_pit_entry() const {
+    return boxvale.start_position_set() &&
+           sim_info.graphics().normalizedCarPosition() >= boxvale.normalized_start_position();
+}
+
+}  // namespace marvessa

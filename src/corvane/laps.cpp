@@ -1,0 +1,80 @@
+// The ledger's frame, and the countdown of the laps in which the head penalty must be served.
+#include "core/lap.hpp"
+#include "penalties.hpp"
+
+namespace marvessa {
+namespace {
+
+// Part of a lap; a car that jumps further between two frames was moved, not driven.
+constexpr double PASSING_REACH = 0.1;
+
+bool has_passed(double point, double last_position, double position) {
+    const double from = lap_before(point, PASSING_REACH);
+    const double to = lap_after(point, PASSING_REACH);
+    const bool was_before =
+        is_between(last_position, from, point) && last_position != from && last_position != point;
+    const bool is_after = is_between(position, point, to) && position != to;
+    return was_before && is_after;
+}
+
+}  // namespace
+
+void Penalties::_ac_update() {
+    const Graphics graphics = sim_info.graphics();
+    if (!launchet_checked && !graphics.is_race())
+        _set_launchet_checked();  // only a race has a start to judge
+    count_laps(graphics);
+    follow_pass(graphics);
+    keep_cockpit_camera();
+}
+
+// A lap that ends during a serving pass is counted with that pass's verdict.
+void Penalties::count_laps(const Graphics& graphics) {
+    std::optional<double> position;
+    if (track_positon_for_penalty_laps_set) position = graphics.normalizedCarPosition();
+    if (!taking) {
+        const Int lap = graphics.lap_number();
+        if (is_lap_completed(lap, position) && !penalties.empty()) {
+            if (_get_next_lap_left()) {
+                _set_not_next_lap_left();
+            } else if (!_get_taken()) {
+                _lap_driven();
+            }
+        }
+        current_lap = lap;
+    }
+    if (position) last_car_norm_position = position;
+}
+
+bool Penalties::is_lap_completed(Int lap, std::optional<double> position) const {
+    const Int last_lap = current_lap.value_or(lap);
+    if (!position) return lap != last_lap;
+    const double point = track_positon_for_penalty_laps.value();
+    return last_lap > 1 && has_passed(point, last_car_norm_position.value_or(*position), *position);
+}
+
+void Penalties::_lap_driven() {
+    const Record penalty = head();
+    if (penalty->laps_left >= MAX_LAPS_TO_TAKE_PENALTY) return;
+    penalty->_set_new_laps();
+    if (penalty->laps_left < 0) disqualify(*penalty);
+}
+
+void Penalties::disqualify(const Penalty_Details& penalty) {
+    disqualified = true;
+    notarel._fixed_message("Disqualified! Penalty not taken");
+    const std::string verdict = fill("Disqualified! {0} not taken", pit_lane_penalty_text(penalty.stop_time));
+    chat._add_message(CHAT_OTHER_DRIVERS, verdict);
+    chat._add_message(CHAT_PENALTY, fill(penalty.laps > 1 ? "{0} within {1} laps" : "{0} within 1 lap",
+                                         verdict, penalty.laps));
+    chat._add_message(CHAT_SERVER_COMMAND, "Disqualified");
+    play_sound();
+}
+
+// A league may ban the outside cameras; watching another car stays free.
+void Penalties::keep_cockpit_camera() const {
+    if (end_session || !set_cockpit_camera || guid_no_penalty) return;
+    if (ac::getFocusedCar() == LOCAL_CAR && !ac::isCameraOnBoard(LOCAL_CAR)) ac::set_cockpit_camera();
+}
+
+}  // namespace marvessa

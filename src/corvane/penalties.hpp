@@ -1,0 +1,197 @@
+#pragma once
+
+#include <deque>
+#include <optional>
+
+#include "core/penalty.hpp"
+#include "core/queue.hpp"
+#include "host/component.hpp"
+#include "penalty_details.hpp"
+#include "python/binder.hpp"
+
+namespace marvessa {
+
+inline constexpr std::string_view SOUND_PENALTY = "penalty";
+inline constexpr double NO_POSITION = -1;
+
+using Record = py::Ref<Penalty_Details>;
+
+struct TimePenalty {
+    Number seconds;
+    std::string cause;
+
+    auto items() const { return std::tuple(seconds, cause); }
+};
+
+struct LedgerSettings {
+    bool enabled = false;
+    Int laps_to_take = 0;
+    Int penalty_seconds = 0;                     // what a penalty costs that is still open at the flag
+    Int last_time_no_penalty = 0;                // seconds before the end in which none can be served
+    std::optional<Number> last_laps_no_penalty;  // the same in laps
+    std::optional<double> track_positon_for_penalty_laps;
+    bool track_positon_for_penalty_laps_set = false;  // laps are counted there, not at the line
+    bool set_cockpit_camera = false;
+    bool guid_no_penalty = false;
+};
+
+// What a reset wipes.
+struct LedgerEntries {
+    Int id = 0;                         // the last one given
+    std::deque<Record> penalties;       // the queue; its first record, the head, is the one being served
+    std::deque<Record> penalties_temp;  // the start hold: these wait until the start has been judged
+    std::vector<TimePenalty> time_penalties;
+    Number tot_time_penalty;
+    bool end_session = false;
+    bool red_flag = false;
+};
+
+// The pass through the pit lane that is being judged.
+struct ServingPass {
+    bool taking = false;
+    bool pit_stop = false;  // the car has been in its box
+    bool was_taking_stop_and_go = false;
+    bool start_taking_penalty_ok = false;
+    bool end_taking_penalty_ok = false;
+    double last_taking_penalty_norm_position = NO_POSITION;
+};
+
+// What only a new session wipes, besides the pass.
+struct LedgerSession {
+    bool launchet_checked = false;  // the start has been judged
+    bool disqualified = false;      // by the ledger, for a penalty not served in time
+    bool end_session_set = false;
+    Int start_taking_penalty_lap = 0;
+    Int end_taking_penalty_lap = 0;
+    std::optional<Int> current_lap;
+    std::optional<double> last_car_norm_position;
+};
+
+// The local driver's penalties, from their issue until they are served, cost the race or turn into seconds.
+class Penalties : public Component,
+                  public LedgerSettings,
+                  public LedgerEntries,
+                  public ServingPass,
+                  public LedgerSession {
+public:
+    explicit Penalties(Online_Context context)
+        : Component(std::move(context)), settings_obj(online_obj.settings()) {}
+
+    // sessions.cpp
+    void _ac_main();
+    void _read_settings();
+    void _reset();
+    void _new_session();
+    void _set_disqualified() { _disqualified = true; }
+    void _set_red_flag() { end_session = red_flag = true; }
+    void _end_session(const py::Object& settings);
+
+    // issuing.cpp
+    void _add_new_to_taken(Number stop_time, const std::string& cause, bool current_boxvale, Int laps_left,
+                           const std::string& cause_code, const CauseParameters& cause_parm_list);
+    void _add_new_to_taken_last_driver(Int given_id, Number stop_time, const std::string& cause_code,
+                                       const CauseParameters& cause_parm_list);
+    void _add_new_time(Number seconds, const std::string& cause, const std::string& cause_code,
+                       const CauseParameters& cause_parm_list);
+    void _add_new_time_last_driver(Number seconds);
+    void _add_end_race_time_penalty(Number seconds) { tot_time_penalty += seconds; }
+    void _set_launchet_checked();
+    Int _compute_laps_to_take_new() const;
+
+    // messages.cpp
+    void _send_penalty_race_to_server(const Record& penalty) const;
+    void _send_penalty_taken_to_server(const Record& penalty) const;
+
+    // laps.cpp
+    void _ac_update();
+    void _lap_driven();
+
+    // serving.cpp
+    void _check_boxvale_penalty_start_position();
+    void _check_boxvale_penalty_end_position();
+    void _set_taken() const;
+
+    bool _get_enabled() const { return enabled; }
+    Int _get_penalty_seconds() const { return penalty_seconds; }
+    Int _get_laps_to_take() const { return laps_to_take; }
+    bool _get_guid_no_penalty() const { return guid_no_penalty; }
+    bool _get_track_positon_for_penalty_laps_set() const { return track_positon_for_penalty_laps_set; }
+    bool _get_launchet_checked() const { return launchet_checked; }
+    Number _get_tot_time_penalty() const { return tot_time_penalty; }
+    Int _get_penalties_ammount() const { return std::ssize(penalties); }
+    // A taken head stays in the queue until the penalty window has shown it.
+    Int _get_not_taken_penalties_ammount() const {
+        return _get_penalties_ammount() - (!penalties.empty() && _get_taken() ? 1 : 0);
+    }
+
+    // The head. Each raises IndexError when the queue is empty.
+    Int _get_id() const { return head()->id; }
+    py::Object _get_penalty() const { return head()->_get_penalty(); }
+    std::string _get_penalty_desc() const { return pit_lane_penalty_text(_get_stop_time()); }
+    std::string _get_cause() const { return head()->cause; }
+    Int _get_laps() const { return head()->laps; }
+    Int _get_laps_left() const { return head()->laps_left; }
+    Number _get_stop_time() const { return head()->stop_time; }
+    Number _get_stop_time_left() const { return head()->stop_time_left; }
+    Number _get_new_stop_time(Number delta_time) const { return head()->_get_new_stop_time_left(delta_time); }
+    bool _get_taking() const { return head()->taking; }
+    bool _get_retake() const { return head()->retake; }
+    bool _get_taken() const { return head()->taken; }
+    bool _get_next_lap_left() const { return head()->next_lap_left; }
+    bool _get_current_boxvale() const { return head()->current_boxvale; }
+    void _set_taking() const { head()->_set_taking(); }
+    void _set_retake() const { head()->_set_retake(); }
+    void _set_not_next_lap_left() const { head()->_set_not_next_lap_left(); }
+    void _set_not_current_boxvale() const { head()->_set_not_current_boxvale(); }
+    void _delete() { take_first(penalties); }
+    void _delete_temp() { take_first(penalties_temp); }
+
+    const UserSettings settings_obj;
+    std::string driver_steam_guid;
+    Telemetry sim_info;
+    RulesView rulefold;
+    TrackView circfold;
+    PitLaneView boxvale;
+    WarningsView notarel;
+    Chat chat;
+    Sound sound;
+    double track_length = 0;
+
+    bool _disqualified = false;  // by the server, which makes the totals at the flag pointless
+    std::optional<double> last_time_stop_and_go;
+    std::optional<double> last_no_penalty_norm_position;  // where the car last was outside the pits
+
+private:
+    struct Retake {
+        std::string_view reason;  // ends the chat line
+        std::string_view warning;
+    };
+
+    Record head() const { return first_of(penalties); }
+    void play_sound() const;
+
+    void read_serving_rules(const Document& rules);
+    void wipe_session();
+    void announce_final_time(Number time_seconds, Number not_taken_seconds) const;
+
+    void enqueue(const Record& penalty);
+    bool is_past_pit_entry() const;
+    bool is_too_late_to_serve() const;
+    void send_time_penalty(Number seconds, const std::string& cause_code,
+                           const CauseParameters& parameters) const;
+
+    void count_laps(const Graphics& graphics);
+    bool is_lap_completed(Int lap, std::optional<double> position) const;
+    void disqualify(const Penalty_Details& penalty);
+    void keep_cockpit_camera() const;
+
+    void follow_pass(const Graphics& graphics);
+    void begin_pass(Int lap);
+    void continue_pass(double position);
+    void run_stop_clock(Penalty_Details& penalty, bool in_box);
+    void end_pass(Int lap);
+    std::optional<Retake> find_retake_reason() const;
+    void demand_retake(const Retake& retake) const;
+};
+
+}  // namespace marvessa

@@ -1,0 +1,132 @@
+// Judging a pass through the pit lane. Every pass with a penalty open is judged, meant to serve it or not.
+#include "core/lap.hpp"
+#include "host/library.hpp"
+#include "penalties.hpp"
+
+namespace marvessa {
+
+void Penalties::follow_pass(const Graphics& graphics) {
+    const bool in_pits = boxvale.in_pits();
+    if (!penalties.empty()) {
+        if (!taking) {
+            if (boxvale.just_entered() && !_get_current_boxvale()) begin_pass(graphics.lap_number());
+        } else if (in_pits) {
+            if (boxvale.was_in_pits()) continue_pass(graphics.normalizedCarPosition());
+        } else if (boxvale.was_in_boxvale()) {
+            end_pass(graphics.lap_number());
+        }
+    }
+    if (in_pits) return;
+
+    // This also ends, without a verdict, a pass that left the pits straight from the box.
+    last_no_penalty_norm_position = graphics.normalizedCarPosition();
+    if (!penalties.empty()) _set_not_current_boxvale();
+    taking = pit_stop = start_taking_penalty_ok = end_taking_penalty_ok = false;
+}
+
+void Penalties::begin_pass(Int lap) {
+    ServingPass::operator=({.taking = true});
+    start_taking_penalty_lap = lap;
+    _set_taking();
+    _check_boxvale_penalty_start_position();
+}
+
+void Penalties::continue_pass(double position) {
+    const bool in_box = boxvale.in_pit_stop();
+    last_taking_penalty_norm_position = position;
+    if (in_box) pit_stop = true;
+    run_stop_clock(*head(), in_box);
+}
+
+// Only the time between two frames in which the car stands in the lane counts.
+void Penalties::run_stop_clock(Penalty_Details& penalty, bool in_box) {
+    const bool owes_time = penalty.stop_time > 0 && penalty.stop_time_left > 0;
+    const bool runs = owes_time && !in_box && is_standing(sim_info.physics().speedKmh());
+    if (runs) {
+        const double now = wall_clock();
+        if (was_taking_stop_and_go) penalty.stop_time_left -= now - last_time_stop_and_go.value();
+        last_time_stop_and_go = now;
+    }
+    was_taking_stop_and_go = runs;
+}
+
+void Penalties::end_pass(Int lap) {
+    end_taking_penalty_lap = lap;
+    _check_boxvale_penalty_end_position();
+    const auto retake = find_retake_reason();
+    retake ? demand_retake(*retake) : _set_taken();
+
+    const bool crossed_line = lap != start_taking_penalty_lap;
+    if ((crossed_line || track_positon_for_penalty_laps_set) && !_get_taken()) _lap_driven();
+    if (crossed_line) current_lap = lap;
+    ServingPass::operator=({});
+    start_taking_penalty_lap = -1;
+}
+
+std::optional<Penalties::Retake> Penalties::find_retake_reason() const {
+    if (pit_stop) return Retake{"pit", "Retake penalty - Pit not permitted"};
+    if (!start_taking_penalty_ok || !end_taking_penalty_ok) {
+        return Retake{"pit lane", "Retake penalty - Pit lane not driven"};
+    }
+    if (_get_stop_time() > 0 && _get_stop_time_left() > 0)
+        return Retake{"time", "Retake penalty - Still stop time"};
+    return std::nullopt;
+}
+
+void Penalties::demand_retake(const Retake& retake) const {
+    const Record penalty = head();
+    const Int lap = online_obj.cars_list().local_lap_number();
+    const std::string kind =
+        penalty->stop_time > 0 ? fill("stop & go {0} sec.", penalty->stop_time) : "drive through";
+    chat._add_message(CHAT_PENALTY, fill("Invalid {0} on lap {1} - {2}", kind, lap, retake.reason));
+    notarel._add_new_blinking(retake.warning, BLINKING);
+    play_sound();
+    penalty->_set_retake();
+}
+
+void Penalties::_set_taken() const {
+    const Record penalty = head();
+    if (penalty->taken) return;
+    penalty->_set_taken();
+    _send_penalty_taken_to_server(penalty);
+    const std::string kind = pit_lane_penalty_text(penalty->stop_time);
+    chat._add_message(CHAT_PENALTY,
+                      fill("{0} taken on lap {1}", kind, online_obj.cars_list().local_lap_number()));
+    chat._add_message(CHAT_OTHER_DRIVERS, fill("{0} taken", kind));
+
+    // The allowance of the next penalty starts now.
+    if (penalties.size() < 2 || penalties[1]->laps_left != 0) return;
+    const Record next = penalties[1];
+    const Int laps = _compute_laps_to_take_new();
+    next->_set_laps(laps, is_past_pit_entry());
+}
+
+// With a serving line, the first place inside the lane is judged; without one, the last place before it.
+// A line that was only learned is too rough to judge by.
+void Penalties::_check_boxvale_penalty_start_position() {
+    if (!boxvale.start_position_from_settings()) {
+        start_taking_penalty_ok = true;
+        return;
+    }
+    std::optional<double> serving_line;
+    if (boxvale.penalty_start_position_set()) serving_line = boxvale.normalized_penalty_start_position();
+    const LapRange window =
+        serving_start_window(boxvale.normalized_start_position(), serving_line, track_length);
+    const auto position =
+        serving_line ? sim_info.graphics().normalizedCarPosition() : last_no_penalty_norm_position;
+    if (position && window.contains(*position)) start_taking_penalty_ok = true;
+}
+
+void Penalties::_check_boxvale_penalty_end_position() {
+    if (!boxvale.end_position_from_settings()) {
+        end_taking_penalty_ok = true;
+        return;
+    }
+    std::optional<double> serving_line;
+    if (boxvale.penalty_end_position_set()) serving_line = boxvale.normalized_penalty_end_position();
+    const LapRange window = serving_end_window(boxvale.normalized_end_position(), serving_line, track_length);
+    const double position = last_taking_penalty_norm_position;
+    if (position != NO_POSITION && window.contains(position)) end_taking_penalty_ok = true;
+}
+
+}  // namespace marvessa

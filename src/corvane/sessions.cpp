@@ -1,0 +1,120 @@
+// The ledger's start-up and settings, and the beginning and the end of a session.
+#include "penalties.hpp"
+
+namespace marvessa {
+namespace {
+
+constexpr Int DEFAULT_LAPS_TO_TAKE = 3;
+constexpr Int DEFAULT_PENALTY_SECONDS = 20;
+constexpr Int DEFAULT_LAST_SECONDS = 360;
+constexpr Int DEFAULT_LAST_LAPS = 1;
+
+}  // namespace
+
+void Penalties::_ac_main() {
+    driver_steam_guid = online_obj.driver_steam_guid();
+    sim_info = online_obj.sim_info();
+    rulefold = online_obj.rulefold();
+    circfold = online_obj.circfold();
+    boxvale = online_obj.boxvale();
+    notarel = online_obj.notarel();
+    chat = online_obj.chat();
+    sound = online_obj.sound();
+    wipe_session();
+    LedgerSettings::operator=({});
+    sound._new_sound(SOUND_PENALTY, SOUND_PENALTY);
+    track_length = ac::getTrackLength();
+    _read_settings();
+}
+
+void Penalties::_read_settings() {
+    // A document that is missing altogether counts as one in which every key is.
+    const auto guarded = [](const auto& get) { return py::attempt(get).value_or(Document()); };
+    const Document rules = guarded([&] { return rulefold.config(); });
+    const Document admin = guarded([&] { return rulefold.ac_config(); });
+    const Document track = guarded([&] { return circfold.config(); });
+
+    read_serving_rules(rules);
+    const auto position = track.real("Boxvale", "Positon_For_Penalty_Laps");
+    if (position) track_positon_for_penalty_laps = position;
+    track_positon_for_penalty_laps_set = position && 0 <= *position && *position <= 1;
+    if (enabled && track_positon_for_penalty_laps_set) {
+        log("_read_settings - Track positon for penalty laps: {0}", position);
+    }
+
+    set_cockpit_camera = admin.flag("General", "COCKPIT_CAMERA").value_or(false);
+    log("_read_settings - set_cockpit_camera: {0}", set_cockpit_camera);
+    guid_no_penalty = is_exempt_from_penalties(admin, std::string(driver_steam_guid));
+    if (guid_no_penalty) log("_read_settings - NO penalty/check for this GUID!!!");
+}
+
+void Penalties::read_serving_rules(const Document& rules) {
+    const auto laps = rules.whole("General", "LAPS_TO_TAKE_PENALTY");
+    const auto seconds = rules.whole("General", "PENALTY_SECONDS");
+    const bool both_read = laps && seconds;
+    laps_to_take = both_read ? std::min(*laps, MAX_LAPS_TO_TAKE_PENALTY - 1) : DEFAULT_LAPS_TO_TAKE;
+    penalty_seconds = both_read ? *seconds : DEFAULT_PENALTY_SECONDS;
+    last_time_no_penalty = rules.whole("General", "LAST_TIME_WITHOUT_PENALTY").value_or(DEFAULT_LAST_SECONDS);
+    const Int last_laps = rules.whole("General", "LAST_LAPS_WITHOUT_PENALTY").value_or(DEFAULT_LAST_LAPS);
+    enabled = laps_to_take > 0;
+    if (!enabled) return;
+
+    log("_read_settings - LAPS_TO_TAKE_PENALTY: {0}", laps_to_take);
+    log("_read_settings - PENALTY_SECONDS: {0}", penalty_seconds);
+    last_laps_no_penalty = Number(laps_to_take) + last_laps;
+    log("_read_settings - LAST_TIME_WITHOUT_PENALTY: {0}", last_time_no_penalty);
+    log("_read_settings - Last laps without penalty (laps to take + {0}): {1}", last_laps,
+        last_laps_no_penalty);
+}
+
+void Penalties::_reset() {
+    const LedgerEntries dropped = std::exchange<LedgerEntries>(*this, {});
+}
+
+void Penalties::_new_session() {
+    wipe_session();
+    _disqualified = false;
+}
+
+void Penalties::wipe_session() {
+    _reset();
+    ServingPass::operator=({});
+    LedgerSession::operator=({});
+}
+
+// At the end of a race, once, every penalty still open becomes seconds on the final time.
+void Penalties::_end_session(const py::Object& /*settings*/) {
+    end_session = true;
+    if (end_session_set || !sim_info.graphics().is_race()) return;
+    end_session_set = true;
+
+    Number not_taken_seconds;
+    for (const Record& penalty : std::exchange(penalties, {})) {
+        if (!penalty->taken) not_taken_seconds += penalty_seconds + penalty->stop_time_left;
+    }
+    time_penalties.clear();
+    if (!_disqualified) announce_final_time(tot_time_penalty, not_taken_seconds);
+}
+
+void Penalties::announce_final_time(Number time_seconds, Number not_taken_seconds) const {
+    if (time_seconds > 0)
+        chat._add_message(CHAT_PENALTY, fill("seconds penalty to final time: {0}", time_seconds));
+    if (not_taken_seconds > 0) {
+        chat._add_message(CHAT_PENALTY,
+                          fill("seconds penalty for penalties not taken: {0}", not_taken_seconds));
+    }
+    const Number total = not_taken_seconds + time_seconds;
+    if (total > 0) {
+        const std::string text =
+            fill("{0} {1} penalty to final time", total, total > 1 ? "seconds" : "second");
+        notarel._add_new_blinking(text, STEADY);
+        chat._add_message(CHAT_OTHER_DRIVERS, text);
+        play_sound();
+    }
+}
+
+void Penalties::play_sound() const {
+    if (settings_obj._get_corvane_sound()) sound._play_sound(SOUND_PENALTY);
+}
+
+}  // namespace marvessa

@@ -1,0 +1,322 @@
+"""A penalty's life: issued, shown, counted down, served or retaken, or turned into seconds."""
+
+import pytest
+
+import corvane
+from context import Settings
+from support import PIT_LANE, ini, logged
+from world import PRACTICE, QUALIFY, RACE
+
+
+@pytest.fixture
+def race(started):
+    """A race of 20 laps whose start has been judged, with the car half-way round the first."""
+    def start(general=None, track=None, laps=20, **settings):
+        sim = started(rules=ini(General=general or {}), track=ini(Boxvale={**PIT_LANE, **(track or {})}), **settings)
+        sim.new_session(RACE, laps)
+        sim.car.put(0.5)
+        sim.start_race()
+        sim.app.penalties._set_launchet_checked()
+        return sim
+    return start
+
+
+def issue(sim, stop_time=0, code="cut", in_pit_lane=False, laps=0, parameters=None):
+    sim.app.penalties._add_new_to_taken(stop_time, "Cutting", in_pit_lane, laps, code, parameters)
+
+
+def sent(sim):
+    messages = sim.context.important_messages_list.take()
+    assert all(type(message) is list and message[1] is None for message in messages)
+    return [(name, payload.hex(" ")) for name, _, payload in messages]
+
+
+def drive_through(sim):
+    sim.enter_pit_lane()
+    sim.leave_pit_lane()
+
+
+def test_a_drive_through_is_taken(race):
+    sim = race()
+    issue(sim)
+    sim.frame()
+    assert sim.shown("Penalty") == ["1 penalty", "Cutting", "Drive through", "3 laps left", "No pit!"]
+    sim.enter_pit_lane()
+    assert sim.shown("Penalty")[-1] == "Taking"
+    sim.leave_pit_lane()
+    assert sim.chat == ["KQ_Drive through taken on lap 2", "KQ+Drive through taken"]
+    assert sent(sim) == [("addPenaltyRace", "01 00 00 00 03 63 75 74 00 03 00 00"), ("penaltyTaken", "01 00")]
+    sim.wait(4.9)
+    assert sim.shown("Penalty") == ["Cutting", "Drive through", "Taken"]
+    sim.wait(0.2)
+    assert (sim.shown("Penalty"), sim.app.penalties.penalties, sim.sounds) == ([], [], [])
+
+
+def test_a_stop_and_go_is_retaken_for_each_reason_and_then_taken(race):
+    sim = race({"LAPS_TO_TAKE_PENALTY": 9, "PENALTY_SECONDS": 20})
+    issue(sim, stop_time=10)
+
+    def verdict():
+        return sim.chat.take(), sim.shown("Warning"), sim.shown("Penalty")[3:], sim.sounds.take()
+
+    sim.enter_pit_lane(at=0.96)
+    sim.stop_in_box(12)
+    sim.leave_pit_lane()
+    assert verdict() == (["KQ_Invalid stop & go 10 sec. on lap 2 - pit"], ["Retake penalty - Pit not permitted"],
+                         ["8 laps left", "10.0 sec.", "Retake!"], ["penalty"])
+    sim.enter_pit_lane()
+    sim.leave_pit_lane(at=0.03)
+    assert verdict() == (["KQ_Invalid stop & go 10 sec. on lap 3 - pit lane"],
+                         ["Retake penalty - Pit lane not driven"], ["7 laps left", "10.0 sec.", "Retake!"], ["penalty"])
+    sim.enter_pit_lane()
+    for _ in range(2):  # the first frame of each stop only starts the clock
+        sim.stand(3)
+        sim.drive(5, kmh=10)
+    sim.leave_pit_lane()
+    assert verdict() == (["KQ_Invalid stop & go 10 sec. on lap 4 - time"], ["Retake penalty - Still stop time"],
+                         ["6 laps left", "4.2 sec.", "Retake!"], ["penalty"])
+    sim.enter_pit_lane()
+    sim.stand(4.34)
+    assert sim.shown("Penalty")[4:] == ["0.1 sec.", "Taking"]
+    sim.stand(1)
+    assert sim.shown("Penalty")[4:] == ["Go! No pit!", "Taking"]
+    sim.leave_pit_lane()
+    assert verdict() == (["KQ_Stop & go 10 sec. taken on lap 5", "KQ+Stop & go 10 sec. taken"], [], [], [])
+
+
+@pytest.mark.parametrize("track, entry, leave, taken", [
+    ({}, 0.9401, 0.0391, True),
+    ({}, 0.9399, 0.04, False),
+    ({}, 0.9511, 0.04, False),
+    ({"Start_Penalty_Spline_Position": 0.96, "End_Penalty_Spline_Position": 0.02}, 0.959, 0.021, True),
+    ({"Start_Penalty_Spline_Position": 0.96, "End_Penalty_Spline_Position": 0.02}, 0.945, 0.04, False),
+    ({"End_Spline_Position": None}, 0.97, 0.99, True),
+    # Out again in the frame after the entry: no place in the lane was seen, however the window wraps.
+    ({"End_Spline_Position": 0.999}, 0.95, 0.9502, False),
+])
+def test_the_whole_pit_lane_must_be_driven(race, track, entry, leave, taken):
+    sim = race(track=track)
+    issue(sim)
+    sim.enter_pit_lane(at=entry)
+    sim.leave_pit_lane(at=leave)
+    assert sim.app.penalties._get_taken() is taken
+    assert taken or sim.chat[0].startswith("KQ_Invalid drive through on lap")
+
+
+def test_a_penalty_from_the_pit_lane_is_not_served_by_that_pass_nor_charged_that_lap(race):
+    sim = race()
+    sim.enter_pit_lane()
+    issue(sim, stop_time=10, code="speed", in_pit_lane=True, parameters=["87"])
+    sim.leave_pit_lane()
+    assert sent(sim) == [("addPenaltyRace", "01 00 0a 00 05 73 70 65 65 64 01 02 38 37 03 01 01")]
+    assert (sim.chat, sim.app.penalties._get_laps_left()) == ([], 3)
+    sim.enter_pit_lane()
+    assert sim.app.penalties._get_taking()
+
+
+def test_the_second_penalty_gets_its_laps_when_the_first_is_taken(race):
+    sim = race()
+    issue(sim)
+    issue(sim, stop_time=5, in_pit_lane=True)
+    sim.app.penalties._add_new_time(300, "Cutting", "cut", [])
+    assert sent(sim)[1:] == [("addPenaltyRace", "02 00 05 00 03 63 75 74 00 00 00 00"),
+                             ("addPenaltyTime", "2c 01 03 63 75 74 00")]
+    sim.drive_laps(2)
+    assert sim.shown("Penalty") == ["2 penalties + 300 sec.", "Cutting", "Drive through", "1 lap left", "No pit!"]
+    drive_through(sim)
+    sim.wait(6)
+    assert sim.shown("Penalty") == ["1 penalty + 300 sec.", "Cutting", "Stop & go 5 sec.", "3 laps left", "5.0 sec."]
+
+
+@pytest.mark.parametrize("count_at, allowed, last_place, within", [
+    (None, 2, (2, 0.99), "2 laps"),
+    (0.3, 1, (2, 0.29), "1 lap"),  # never on the first lap
+    (0.05, 2, (3, 0.04), "2 laps"),
+])
+def test_running_out_of_laps_disqualifies(race, count_at, allowed, last_place, within):
+    sim = race({"LAPS_TO_TAKE_PENALTY": allowed, "PENALTY_SECONDS": 20}, {"Positon_For_Penalty_Laps": count_at})
+    sim.car.put(0.01)
+    sim.frame()
+    issue(sim)
+    sim.drive_laps(sum(last_place) - 0.01)
+    assert (sim.shown("Penalty")[3], sim.chat) == ("This lap", [])
+    sim.context.next_rendering_blink_on = False
+    sim.frame()
+    assert sim.shown("Penalty") == []
+
+    sim.context.next_rendering_blink_on = True
+    sim.drive(100)
+    verdict = ["KQ+Disqualified! Drive through not taken", f"KQ_Disqualified! Drive through not taken within {within}",
+               "KQ>Disqualified"]
+    assert (sim.chat, sim.sounds, sim.app.penalties.disqualified) == (verdict, ["penalty"], True)
+    assert sim.shown("Warning") == ["Disqualified! Penalty not taken"]
+    sim.drive_laps(1)
+    assert sim.chat == verdict * 2
+
+
+@pytest.mark.parametrize("session, laps, seconds_left, leader_laps, allowed", [
+    (RACE, 20, 0, 15, 3), (RACE, 20, 0, 16, 255), (RACE, 0, 360.001, 99, 3), (RACE, 0, 360, 0, 255),
+    (QUALIFY, 20, 120, 0, 255)])
+def test_near_the_end_a_penalty_can_no_longer_be_served(race, session, laps, seconds_left, leader_laps, allowed):
+    sim = race(cars=3, laps=laps)
+    sim.graphics.session, sim.graphics.sessionTimeLeft = session, seconds_left * 1000
+    sim.cars[1].put(0.5, laps=leader_laps)
+    sim.cars[2].put(0.5, laps=19)
+    sim.cars[2].connected = False
+    issue(sim)
+    sim.drive_laps(1)
+    assert sim.app.penalties._get_laps_left() == (255 if allowed == 255 else allowed - 1)
+    assert ("2 laps left" in sim.shown("Penalty")) is (allowed == 3)
+
+
+@pytest.mark.parametrize("position, lap_is_free", [(0.9499, False), (0.95, True)])
+def test_a_lap_on_which_the_pit_entry_is_already_behind_does_not_count(race, position, lap_is_free):
+    sim = race()
+    sim.drive_to(position)
+    issue(sim)
+    sim.drive_to(0.1)
+    assert sim.app.penalties._get_laps_left() == 2 + lap_is_free
+
+
+def test_penalties_wait_for_the_start_to_be_judged_and_line_up_behind_a_jump_start(race):
+    sim = race()
+    sim.new_session(RACE)
+    issue(sim)
+    issue(sim, code="speed")
+    sim.frame()
+    assert (sent(sim), sim.shown("Penalty"), [held.id for held in sim.app.penalties.penalties_temp]) == ([], [], [0, 0])
+    issue(sim, code="jump", laps=2)
+    issue(sim, code="drs")
+    assert [(record.id, record.cause_code, record.laps) for record in sim.app.penalties.penalties] == [
+        (1, "jump", 2), (2, "cut", 3), (3, "speed", 3), (4, "drs", 0)]
+    assert [payload[:2] for _, payload in sent(sim)] == ["01", "02", "03", "04"]
+
+    sim.new_session(PRACTICE)
+    issue(sim)
+    sim.frame()
+    assert sim.app.penalties._get_id() == 1
+
+
+def test_the_last_driver_s_penalties_are_entered_without_a_message(race):
+    sim = race()
+    ledger = sim.app.penalties
+    ledger._add_new_to_taken_last_driver(7, 10, "swap", None)
+    ledger._add_new_to_taken_last_driver(8, 0, "unknown", None)
+    ledger._add_new_time_last_driver(10)
+    ledger._add_new_time_last_driver(15)
+    ledger._add_end_race_time_penalty(5)
+    sim.context.abcd = False
+    issue(sim)
+    assert [(record.id, record.cause, record.laps) for record in ledger.penalties] == [
+        (7, "Swap", 3), (8, "", 0), (9, "Cutting", 0)]
+    assert (ledger.time_penalties, ledger._get_tot_time_penalty(), sent(sim)) == ([[10, "old"], [15, "old"]], 20, [])
+
+
+def test_open_penalties_become_seconds_at_the_flag_once(race):
+    sim = race()
+    issue(sim)
+    issue(sim, stop_time=10)
+    sim.app.penalties._add_new_time(5, "Cutting", "cut", None)
+    drive_through(sim)
+    sim.app.penalties.penalties[1]._get_new_stop_time_left(2.5)
+    sim.chat.take()
+    sim.app.end_session()
+    sim.app.end_session()
+    sim.frame()
+    assert sim.chat == ["KQ_seconds penalty to final time: 5", "KQ_seconds penalty for penalties not taken: 27.5",
+                        "KQ+32.5 seconds penalty to final time"]
+    assert sim.shown("Warning") + sim.shown("Penalty") == ["32.5 seconds penalty to final time", "+ 5 sec."]
+    assert sim.sounds == ["penalty"]
+
+
+@pytest.mark.parametrize("session, disqualified, chat", [
+    (RACE, False, ["KQ_seconds penalty to final time: 1", "KQ+1 second penalty to final time"]),
+    (RACE, True, []),
+    (QUALIFY, False, [])])
+def test_the_total_is_announced_only_to_a_driver_who_finished_a_race(race, session, disqualified, chat):
+    sim = race()
+    sim.graphics.session = session
+    sim.settings.penalty_sound = False
+    sim.app.penalties._add_new_time(1, "DRS", "drs", None)
+    if disqualified:
+        sim.app.penalties._set_disqualified()
+    sim.app.end_session()
+    assert (sim.chat, sim.sounds) == (chat, [])
+
+
+def test_a_reset_keeps_the_disqualification_and_a_new_session_does_not(race):
+    sim = race()
+    ledger = sim.app.penalties
+    issue(sim, laps=1)
+    sim.drive_laps(2)
+    ledger._reset()
+    assert (ledger.penalties, ledger.id, ledger.disqualified, ledger.launchet_checked) == ([], 0, True, True)
+    for head_operation in (ledger._get_taken, ledger._get_penalty, ledger._set_taken, ledger._delete):
+        with pytest.raises(IndexError):
+            head_operation()
+    sim.new_session(RACE)
+    assert (ledger.disqualified, ledger.launchet_checked, ledger.current_lap) == (False, False, None)
+
+
+def test_a_new_penalty_does_not_inherit_the_removal_of_a_served_one(race):
+    sim = race()
+    issue(sim)
+    drive_through(sim)
+    sim.app.penalties._reset()
+    issue(sim)
+    sim.wait(10)
+    assert sim.app.penalties._get_not_taken_penalties_ammount() == 1
+
+
+@pytest.mark.parametrize("laps, seconds, read", [(5, 30, (5, 30)), (5, None, (3, 20)), (1000, 1, (254, 1))])
+def test_laps_and_seconds_are_read_together(race, laps, seconds, read):
+    sim = race({"LAPS_TO_TAKE_PENALTY": laps, "PENALTY_SECONDS": seconds, "LAST_LAPS_WITHOUT_PENALTY": 2},
+               {"Positon_For_Penalty_Laps": 1})
+    assert logged(sim, "Penalties") == ["_read_settings - " + line for line in (
+        f"LAPS_TO_TAKE_PENALTY: {read[0]}", f"PENALTY_SECONDS: {read[1]}", "LAST_TIME_WITHOUT_PENALTY: 360",
+        f"Last laps without penalty (laps to take + 2): {read[0] + 2}", "Track positon for penalty laps: 1.0",
+        "set_cockpit_camera: False")]
+
+
+def test_a_ledger_that_is_switched_off_still_takes_seconds(race):
+    sim = race({"LAPS_TO_TAKE_PENALTY": 0, "PENALTY_SECONDS": 20})
+    issue(sim)
+    sim.app.penalties._add_new_time(5, "DRS", "drs", None)
+    assert (sim.app.penalties.penalties, sent(sim)) == ([], [("addPenaltyTime", "05 00 03 64 72 73 00")])
+
+
+@pytest.mark.parametrize("exempt, watching, red_flag, camera", [
+    ("7", 0, False, "cockpit"), ("1001", 0, False, "chase"), ("7", 1, False, "chase"), ("7", 0, True, "chase")])
+def test_the_cockpit_camera_is_enforced(race, exempt, watching, red_flag, camera):
+    sim = race(admin=ini(General={"COCKPIT_CAMERA": "yes"}, No_Penalty={"GUIDs": exempt}))
+    sim.camera, sim.focused_car = "chase", watching
+    if red_flag:
+        sim.app.red_flag()
+    sim.frame()
+    assert sim.camera == camera
+
+
+def test_a_record_that_does_not_fit_a_message_is_not_sent(race):
+    sim = race()
+    record = corvane.Penalty_Details(70000, "Cutting", -1, False, False, 0, "cut", None)
+    with pytest.raises(OverflowError):
+        sim.app.penalties._send_penalty_race_to_server(record)
+    assert (sent(sim), record.laps_left, record._get_penalty()) == ([], 0, None)
+
+
+def test_the_window_s_two_layouts_and_its_placeholders(race):
+    sim = race()
+    window = sim.app.corvane
+
+    def places(suffix):
+        return [sim.controls[getattr(window, f"settings_{name}_{suffix}")].position
+                for name in ("amount", "cause", "penalty", "laps_left", "time", "status")]
+
+    assert places("label") == [(0, 8), (0, 28), (0, 48), (200, 48), (0, 68), (200, 68)]
+    sim.context.settings_app_active = True
+    sim.frame()
+    assert sim.shown("Penalty") == ["N Penalties", "Cause Text", "Penalty Text", "N Laps", "N Sec.", "Status Text"]
+    other = Settings()
+    window._set(other, 20, 560)
+    assert places("shadow_label") == [(11, 1), (11, 41), (11, 21), (251, 21), (11, 61), (251, 61)]
+    assert window.settings is other
