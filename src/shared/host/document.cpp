@@ -18,11 +18,11 @@ std::optional<bool> Document::flag(Key section, Key key) const {
     return py::attempt([&] { return getboolean(section, key); });
 }
 
-Polygon Document::points(Key section) const {
+Polygon Document::points(Key section, Key second_axis) const {
     return read_family([&](Int number) {
         return py::attempt([&] {
             return GroundPoint{getfloat(section, fill("Point_{0}_X", number)),
-                               getfloat(section, fill("Point_{0}_Z", number))};
+                               getfloat(section, fill("Point_{0}_{1}", number, second_axis))};
         });
     });
 }

@@ -31,7 +31,7 @@ struct Document : py::Object {
     std::optional<bool> flag(Key section, Key key) const;
 
     // Point_0_X and Point_0_Z, Point_1_X, ... up to the first that cannot be read.
-    Polygon points(Key section) const;
+    Polygon points(Key section, Key second_axis = "Z") const;
 };
 
 // Whether a list of GUIDs between semicolons names the driver. A driver without a GUID is on no list.

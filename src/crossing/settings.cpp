@@ -1,0 +1,63 @@
+// Start-up: whether the pit exit is watched, where it lies, and what a crossing costs.
+#include "crossing.hpp"
+
+namespace marvessa {
+namespace {
+
+constexpr std::string_view EXIT_SECTION = "Exit_Boxvale_Area";
+constexpr std::size_t MIN_AREA_POINTS = 4;
+
+}  // namespace
+
+void Crossing::_ac_main() {
+    sim_info = online_obj.sim_info();
+    rulefold = online_obj.rulefold();
+    circfold = online_obj.circfold();
+    boxvale = online_obj.boxvale();
+    chat = online_obj.chat();
+    penalties = online_obj.penalties();
+    notarel = online_obj.notarel();
+    sound = online_obj.sound();
+    ExitPass::operator=({.penalty = true});  // a pass that is already under way is not judged
+    sound._new_sound(SOUND_CROSSING, "crossing");
+    race_penalty = {};
+    _read_settings();
+}
+
+void Crossing::_read_settings() {
+    enabled = false;  // and so it stays when the required switch is missing
+    if (rulefold.config().getboolean("General", "ENABLE_CROSSING_PENALTIES") && read_exit_window() &&
+        read_exit_area()) {
+        enabled = true;
+        read_penalty();
+        log_settings();
+    } else {
+        log("_read_settings - crossing not enabled");
+    }
+}
+
+bool Crossing::read_exit_window() {
+    return py::succeeds([&] {
+        const Document track = circfold.config();
+        normalized_start_position = track.getfloat(EXIT_SECTION, "Exit_Line_Start_Spline_Position");
+        normalized_end_position = track.getfloat(EXIT_SECTION, "Exit_Line_End_Spline_Position");
+    });
+}
+
+bool Crossing::read_exit_area() {
+    exit_area = circfold.config().points(EXIT_SECTION, "Y");  // this section calls the world's z "Y"
+    return exit_area.size() >= MIN_AREA_POINTS;
+}
+
+void Crossing::read_penalty() {
+    race_penalty = parse_single_penalty(rulefold.config().text("Crossing", "PENALTY_TYPE").value_or(""));
+}
+
+void Crossing::log_settings() const {
+    log("_read_settings - normalized_start_position  : {0}", normalized_start_position);
+    log("_read_settings - normalized_end_position    : {0}", normalized_end_position);
+    log("_read_settings - exit_area: {0}", exit_area);
+    log("_read_settings - penalty: {0} - {1}", race_penalty.code, race_penalty.seconds);
+}
+
+}  // namespace marvessa
