@@ -37,6 +37,7 @@ bool dealloc_releases_subclass() {
 }
 
 PyMethodDef* method_definition(const char* name, detail::Entry entry) {
+    if (entry.ignores_positional) return lasting(PyMethodDef{name, entry.plain, METH_VARARGS, nullptr});
     if (entry.plain != nullptr) return lasting(PyMethodDef{name, entry.plain, METH_NOARGS, nullptr});
     const auto function = reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(entry.general));
     return lasting(PyMethodDef{name, function, METH_VARARGS | METH_KEYWORDS, nullptr});
@@ -153,6 +154,23 @@ void set_named(const Object& owner, std::string_view name, const Object& value) 
 }
 
 }  // namespace detail
+
+void ClassFlag::attach(Raw* type, Name& name) {
+    type_ = type;
+    name_ = &name;
+    set(false);
+}
+
+// Written only when it changes: a write to a class empties the interpreter's attribute cache for it.
+bool ClassFlag::take() const {
+    const bool raised = Object::borrow(type_).attr<bool>(*name_);
+    if (raised) set(false);
+    return raised;
+}
+
+void ClassFlag::set(bool raised) const {
+    Object::borrow(type_).set_attr(*name_, raised);
+}
 
 Module this_module() {
     return {Object::borrow(own_module)};

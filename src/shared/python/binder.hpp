@@ -56,6 +56,7 @@ auto with_arguments(const Signature& signature, Raw* arguments, Raw* keywords, c
 struct Entry {
     Raw* (*plain)(Raw* self, Raw* unused) = nullptr;
     Raw* (*general)(Raw* self, Raw* arguments, Raw* keywords) = nullptr;
+    bool ignores_positional = false;  // `plain` lets any positional arguments pass
 };
 
 struct TypeSlots {
@@ -176,6 +177,20 @@ private:
     T* content_ = nullptr;
 };
 
+// A flag that lives on a Python class, where the class and all its instances read it. It starts false.
+class ClassFlag {
+public:
+    void attach(Raw* type, Name& name);
+    void raise() const { set(true); }
+    bool take() const;  // whether it was raised; afterwards it is not
+
+private:
+    void set(bool raised) const;
+
+    Raw* type_ = nullptr;
+    Name* name_ = nullptr;
+};
+
 class Module : public Object {
 public:
     template <class T>
@@ -223,10 +238,27 @@ public:
         return *this;
     }
     static Ref<T> kept() { return this_module().attr<Ref<T>>(*variable_); }
+    static Object type() { return Object::borrow(detail::type_of<T>); }
 
     template <class Row, class... Names>
     Class& method(const char* name, Row /*row*/, Names... parameters) {
         detail::add_method(detail::type_of<T>, name, detail::entry_for<T, Row>(name, parameters...));
+        return *this;
+    }
+
+    // A static function for the simulator to call: it ignores positional arguments and refuses keywords.
+    template <class Row>
+    Class& listener(const char* name, Row /*row*/) {
+        static_assert(std::is_pointer_v<std::invoke_result_t<Row, T*>>, "a listener is a static function");
+        detail::Entry entry = detail::entry_for<T, Row>(name);
+        entry.ignores_positional = true;
+        detail::add_function(type(), name, entry);
+        return *this;
+    }
+
+    template <class Row>
+    Class& class_flag(Name& name, Row row) {
+        row(static_cast<T*>(nullptr))->attach(detail::type_of<T>, name);
         return *this;
     }
 
@@ -303,10 +335,14 @@ private:
 #define WRITABLE_FIELD(name) writable_field(#name, [](auto& self) -> auto& { return self.name; })
 #define FIELDS(...) MARVESSA_CHAIN(MARVESSA_FIELD, __VA_ARGS__)
 #define METHODS(...) MARVESSA_CHAIN(MARVESSA_METHOD, __VA_ARGS__)  // several without parameters
+#define LISTENERS(...) MARVESSA_CHAIN(MARVESSA_LISTENER, __VA_ARGS__)
+#define CLASS_FLAGS(...) MARVESSA_CHAIN(MARVESSA_CLASS_FLAG, __VA_ARGS__)
 #define CONSTANTS(...) MARVESSA_CHAIN(MARVESSA_CONSTANT, __VA_ARGS__)
 
 #define MARVESSA_FIELD(name) FIELD_AS(name, name)
 #define MARVESSA_METHOD(name) method(#name, []<class Self>(Self*) { return &Self::name; })
+#define MARVESSA_LISTENER(name) listener(#name, []<class Self>(Self*) { return &Self::name; })
+#define MARVESSA_CLASS_FLAG(name) class_flag(py::name_of<#name>, []<class Self>(Self*) { return &Self::name; })
 #define MARVESSA_CONSTANT(name) constant(#name, name)
 
 // row(a).row(b).row(c), for up to 64 names.
