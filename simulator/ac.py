@@ -2,6 +2,9 @@
 
 world = None  # the running Simulator
 
+# Where the driver has left the windows that the app does not place itself.
+WINDOW_PLACES = {"Marvessa - Admin": (30, 30)}
+
 
 class Control:
     def __init__(self, kind, text, parent=None):
@@ -9,7 +12,8 @@ class Control:
         self.name = self.text = text
         self.children = []
         self.visible = True
-        self.position = self.size = (0, 0)
+        self.position = WINDOW_PLACES.get(text, (0, 0))
+        self.size = (0, 0)
         self.font_size = 16
         self.color = (1, 1, 1, 1)
         self.border = True

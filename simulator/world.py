@@ -203,6 +203,25 @@ class Simulator:
     def window(self, name):
         return next(window for window in self.windows if window.name == "Marvessa - " + name)
 
+    def _within_reach(self, name, kind, text):
+        window = self.window(name)
+        for control in window.children:
+            if window.visible and control.visible and (control.kind, control.name) == (kind, text):
+                return control
+        raise LookupError(f"the {name} window shows no {kind} {text!r}")
+
+    def click(self, name, text):
+        """Clicks a button of a window. The app acts on it in the next frame."""
+        button = self._within_reach(name, "button", text)
+        button.on_click(*button.position)
+
+    def type(self, name, keys):
+        """Types at the end of a window's text field, one key in each frame; "\\b" is the backspace key."""
+        for key in keys:
+            field = self._within_reach(name, "input", "")
+            field.text = field.text[:-1] if key == "\b" else field.text + key
+            self.frame()
+
     def shown(self, name):
         """What the driver sees in a window: its texts and its pictures' names, from top left to bottom right."""
         window = self.window(name)

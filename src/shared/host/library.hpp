@@ -17,6 +17,11 @@ void sleep_for(Int seconds);
 std::string environment(std::string_view variable);
 Int random_below(Int bound);
 
+// Without white space of any script at either end.
+inline std::string stripped(const py::Object& text) {
+    return text.call<std::string>("strip"_name);
+}
+
 bool path_exists(std::string_view path);
 void make_folder(std::string_view path);
 void make_folder_with_parents(std::string_view path);

@@ -28,8 +28,8 @@ void Control::set_text(const py::Object& text) const {
     api().call("setText"_name, *this, text);
 }
 
-std::string Control::text() const {
-    return api().call<std::string>("getText"_name, *this);
+py::Object Control::text() const {
+    return api().call("getText"_name, *this);
 }
 
 void Control::set_position(Number x, Number y) const {

@@ -19,7 +19,7 @@ struct Control : py::Object {
     void set_visible(bool visible) const;
     void set_text(const py::Object& text) const;
     void set_text(std::string_view text) const { set_text(py::to_python(text)); }
-    std::string text() const;
+    py::Object text() const;
     void set_position(Number x, Number y) const;
     Pixel position() const;
     void set_size(Number width, Number height) const;
