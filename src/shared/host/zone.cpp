@@ -4,6 +4,21 @@
 
 namespace marvessa {
 
+void Area::_reset_area() {
+    polygon.clear();
+    handed_out_ = {};
+}
+
+void Area::_add_point(double x, double z) {
+    polygon.push_back({x, z});
+    if (handed_out_.is_set()) py::Object(handed_out_).call("append"_name, GroundPoint{x, z});
+}
+
+const py::Object& Area::_get_area() {
+    if (!handed_out_.is_set()) handed_out_ = py::to_python(polygon);
+    return handed_out_;
+}
+
 bool Sector::contains(double lap_position, double x, double z) const {
     if (start && end && !is_between(lap_position, *start, *end)) return false;
     return area->polygon.empty() || is_inside(x, z, area->polygon);
@@ -19,7 +34,7 @@ void add_zone_classes(const py::Module& module) {
         .constructor<>()
         .METHOD(_add_point, "x", "z")
         .METHODS(_reset_area, _get_area)
-        .FIELDS(polygon);
+        .FIELD_AS(polygon, _get_area());
 
     using Place = std::optional<double>;
     py::Class<Sector>(module, "Sector", "A named zone: a stretch of the lap and an outline.")

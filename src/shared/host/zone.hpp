@@ -10,11 +10,15 @@
 namespace marvessa {
 
 struct Area {
-    void _reset_area() { polygon.clear(); }
-    void _add_point(double x, double z) { polygon.push_back({x, z}); }
-    const Polygon& _get_area() const { return polygon; }
+    void _reset_area();
+    void _add_point(double x, double z);
+    // Python gets the same list each time, which goes on growing with the outline until the next reset.
+    const py::Object& _get_area();
 
     Polygon polygon;
+
+private:
+    py::Object handed_out_;
 };
 
 struct Sector {
@@ -25,7 +29,7 @@ struct Sector {
     bool contains(double lap_position, double x, double z) const;
 
     std::optional<double> _get_start() const { return start; }
-    const Polygon& _get_area() const { return area->polygon; }
+    py::Object _get_area() const { return area->_get_area(); }
 
     std::optional<double> start;
     std::optional<double> end;
