@@ -11,6 +11,12 @@ constexpr bool is_between(double position, double start, double end) {
     return position >= start || position <= end;
 }
 
+// Neither end belongs to this range; with equal ends it is all the rest of the lap.
+constexpr bool is_strictly_between(double position, double start, double end) {
+    if (start < end) return start < position && position < end;
+    return position > start || position < end;
+}
+
 // A place moved back or on along the lap; exactly 0 or 1 stays.
 constexpr double lap_before(double position, double distance) {
     const double moved = position - distance;

@@ -16,6 +16,10 @@ using CauseParameters = std::optional<std::vector<std::string>>;
 struct RulesView : py::Object {
     ATTRIBUTE(Document, config)     // the penalty settings
     ATTRIBUTE(Document, ac_config)  // the admin settings
+    // For guarded reads: a document that is missing altogether counts as one in which every key is.
+    Document guarded_config() const {
+        return py::attempt([&] { return config(); }).value_or(Document());
+    }
 
     using Real = std::optional<double>;
     Real _get_normalized_light_off_position() const {
@@ -64,6 +68,8 @@ struct PitLaneView : py::Object {
     bool in_pits() const { return in_boxvale() || in_pit_stop(); }
     bool was_in_pits() const { return was_in_boxvale() || was_in_pit_stop(); }
     bool just_entered() const { return in_boxvale() && !was_in_pits(); }
+    bool fully_out() const { return !in_pits() && !was_in_pits(); }
+    WorldPosition entry_point() const { return {start_position_x(), start_position_y(), start_position_z()}; }
 };
 
 // `notarel`

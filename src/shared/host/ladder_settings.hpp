@@ -1,0 +1,35 @@
+// Reading a speed ladder from the penalty settings, and showing it to Python.
+#pragma once
+
+#include <optional>
+#include <utility>
+
+#include "core/ladder.hpp"
+#include "host/document.hpp"
+#include "python/binder.hpp"
+
+namespace marvessa {
+
+using PenaltyParser = Penalty (*)(std::string_view setting);
+
+// The section's numbered steps; without any, its three old keys; nothing when one of those is missing too.
+std::optional<Ladder> read_ladder(const Document& rules, std::string_view section, PenaltyParser parse);
+
+template <PenaltyParser Parse>
+std::pair<std::string, Int> code_and_seconds(const std::string& setting) {
+    const Penalty penalty = Parse(setting);
+    return {penalty.code, penalty.seconds};
+}
+
+// The rows of a detector that has a member `ladder`, whose penalties `Parse` reads.
+template <PenaltyParser Parse>
+inline constexpr auto LADDER_ROWS = [](auto& table) {
+    table.METHOD_AS(_set_penalty_type, code_and_seconds<Parse>, "penalty_config")
+        .METHOD(_get_penalty_list_desc)
+        .FIELD_AS(penalty_list, ladder.steps)
+        .FIELD_AS(drive_thorough_speed_limit, ladder.old_limits.drive_through)
+        .FIELD_AS(stop_and_go_10_speed_limit, ladder.old_limits.stop_and_go_10)
+        .FIELD_AS(stop_and_go_20_speed_limit, ladder.old_limits.stop_and_go_20);
+};
+
+}  // namespace marvessa
