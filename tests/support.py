@@ -18,6 +18,17 @@ def outline(*points):
             for number, point in enumerate(points) for axis, value in zip("XZ", point)}
 
 
+def ladder(*steps):
+    """The keys of a speed ladder, from (penalty, limit) steps."""
+    return {f"{key}_{number}": value
+            for number, step in enumerate(steps) for key, value in zip(("PENALTY_TYPE", "SPEED_LIMIT_PENALTY"), step)}
+
+
+def old_ladder(*limits):
+    """The keys of a speed ladder in the old format."""
+    return dict(zip(("DRIVE_THROUGH_SPEED_LIMIT", "STOPNGO_10_SPEED_LIMIT", "STOPNGO_20_SPEED_LIMIT"), limits))
+
+
 def logged(sim, class_name):
     """The log lines of one component."""
     prefix = class_name + ": "

@@ -1,0 +1,77 @@
+// The start-up of the speed check, and its settings.
+#include "host/ladder_settings.hpp"
+#include "speeding.hpp"
+
+namespace marvessa {
+namespace {
+
+constexpr std::string_view NO_ENTRY_SECTION = "No_Entry_Boxvale_Area";
+constexpr std::size_t MIN_OUTLINE_POINTS = 3;
+
+}  // namespace
+
+void Speeding::_ac_main() {
+    sim_info = online_obj.sim_info();
+    rulefold = online_obj.rulefold();
+    circfold = online_obj.circfold();
+    boxvale = online_obj.boxvale();
+    chat = online_obj.chat();
+    penalties = online_obj.penalties();
+    notarel = online_obj.notarel();
+    sound = online_obj.sound();
+    settings = online_obj.settings();
+    _new_session();
+    sound._new_sound(SOUND_SPEEDING, SOUND_SPEEDING);
+    no_entry_pit_line_area_set = false;
+    _read_settings();
+}
+
+// Without a limit or without penalties, the control is off.
+void Speeding::_read_settings() {
+    ladder = {};
+    const Document rules = rulefold.guarded_config();
+    enabled = rules.flag("General", "ENABLE_SPEEDING_PENALTIES").value_or(false) && read_limit(rules) &&
+              read_penalties(rules);
+    if (!enabled) {
+        log("_read_settings - speeding NOT enabled");
+        return;
+    }
+    read_no_entry_area(circfold.config());
+    log_settings();
+}
+
+bool Speeding::read_limit(const Document& rules) {
+    const auto limit = rules.whole(CONFIG_SECTION_NAME, "BOXVALE_SPEED");
+    speed_limit = limit.value_or(0);
+    return limit.has_value();
+}
+
+bool Speeding::read_penalties(const Document& rules) {
+    const auto configured = read_ladder(rules, CONFIG_SECTION_NAME, parse_penalty);
+    ladder = configured.value_or(Ladder::of_old_limits({}));
+    return configured.has_value();
+}
+
+void Speeding::read_no_entry_area(const Document& track) {
+    if (!track.has_section(NO_ENTRY_SECTION)) return;
+    const auto start = track.real(NO_ENTRY_SECTION, "Start");
+    const auto area = py::Ref<Area>::make();
+    area->polygon = track.points(NO_ENTRY_SECTION);
+    if (area->polygon.size() < MIN_OUTLINE_POINTS) return;
+    no_entry_pit_line_area = py::Ref<Sector>::make(start, std::nullopt, area, "");
+    no_entry_pit_line_area_set = true;
+}
+
+void Speeding::log_settings() const {
+    log("_read_settings - speeding enabled - settings");
+    log("_read_settings - speed_limit: {0}", speed_limit);
+    log("_read_settings - new tab penalties: {0}", ladder.steps);
+    if (no_entry_pit_line_area_set) {
+        log("_read_settings - No_Entry_Boxvale_Area: {0} - {1}", no_entry_pit_line_area->start,
+            no_entry_pit_line_area->area->polygon);
+    } else {
+        log("_read_settings - No_Entry_Boxvale_Area not defined");
+    }
+}
+
+}  // namespace marvessa

@@ -1,0 +1,74 @@
+// The speed check at the pit entry, and the watch on the approach to it.
+#include "speeding.hpp"
+
+#include "core/lap.hpp"
+#include "host/announcer.hpp"
+#include "host/library.hpp"
+
+namespace marvessa {
+namespace {
+
+constexpr double SPEEDING_FLAG_SECONDS = 2;
+
+}  // namespace
+
+void Speeding::_ac_update() {
+    was_speeding = speeding;
+    const Graphics graphics = sim_info.graphics();
+    if (enabled && graphics.status() != AC_PAUSE && boxvale.just_entered()) judge_entry(graphics);
+    if (boxvale.fully_out()) speeding = entry_boxvale = false;
+    if (is_due(reset_entry_boxvale, wall_clock())) speeding = false;
+
+    if (hide_haskin && has_left_approach(graphics)) hide_haskin = false;
+    if (!hide_haskin && is_in_no_entry_area(graphics)) hide_haskin = true;
+}
+
+// The verdict goes by the whole km/h that the driver is shown.
+void Speeding::judge_entry(const Graphics& graphics) {
+    entry_boxvale = true;
+    reset_entry_boxvale = wall_clock() + SPEEDING_FLAG_SECONDS;
+    speed = rounded(sim_info.physics().speedKmh());
+    if (speed <= speed_limit) return;
+
+    const Int lap = online_obj.cars_list().local_lap_number();
+    speeding = true;
+    if (!session_ended) announce(graphics.session(), speed, lap);
+}
+
+// Only a race has penalties.
+void Speeding::announce(Int session, Int kmh, Int lap) const {
+    const Announcer announcer{penalties, notarel, chat, sound, settings, SOUND_SPEEDING};
+    if (session == AC_SESSION_RACE) {
+        const Offence offence{.cause_code = PENALTY_CAUSE_SPEEDING,
+                              .name = "speeding",
+                              .lap = lap,
+                              .kmh = kmh,
+                              .in_pit_lane = true};
+        announcer.penalise(ladder.penalty_for(static_cast<double>(kmh)), offence);
+    } else {
+        const std::string warning = fill("Speeding {0} Km/h", kmh);
+        const bool qualifying = session == AC_SESSION_QUALIFY;
+        announcer.report(warning,
+                         fill(qualifying ? "{0} on qualify lap {1}" : "{0} on lap {1}", warning, lap));
+    }
+}
+
+// The approach runs from the start of the no-entry area to the pit entry.
+bool Speeding::has_left_approach(const Graphics& graphics) const {
+    if (boxvale.in_pits()) return true;
+    const std::optional<double> start = no_entry_pit_line_area->start;
+    if (!start) return true;
+    return is_strictly_between(graphics.normalizedCarPosition(), boxvale.normalized_start_position(), *start);
+}
+
+bool Speeding::is_in_no_entry_area(const Graphics& graphics) const {
+    if (boxvale.in_pits() || !no_entry_pit_line_area_set || !boxvale.start_position_set()) return false;
+    const std::optional<double> start = no_entry_pit_line_area->start;
+    if (!start) return false;
+    if (!is_strictly_between(graphics.normalizedCarPosition(), *start, boxvale.normalized_start_position()))
+        return false;
+    const WorldPosition car = graphics.carCoordinates();
+    return is_inside(car.x, car.z, no_entry_pit_line_area->area->polygon);
+}
+
+}  // namespace marvessa

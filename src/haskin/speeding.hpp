@@ -1,0 +1,71 @@
+#pragma once
+
+#include "core/ladder.hpp"
+#include "host/component.hpp"
+#include "host/zone.hpp"
+
+namespace marvessa {
+
+inline constexpr std::string_view SOUND_SPEEDING = "speeding";
+inline constexpr std::string_view CONFIG_SECTION_NAME = "Speeding";
+
+// Starts anew with each session.
+struct SpeedingSession {
+    bool entry_boxvale = false;  // from the pit entry until the car is fully out again
+    bool speeding = false;       // for a moment after an entry above the limit
+    bool was_speeding = false;
+    double reset_entry_boxvale = 0;  // the end of that moment
+    bool session_ended = false;      // entries are still measured, but cost nothing
+    bool hide_haskin = false;        // the car has taken a line that does not lead into the pit lane
+};
+
+// Judges the speed in the one frame in which the local car enters the pit lane.
+class Speeding : public Component, public SpeedingSession {
+public:
+    using Component::Component;
+
+    // settings.cpp
+    void _ac_main();
+    void _read_settings();
+
+    // speeding.cpp
+    void _ac_update();
+
+    void _new_session() { SpeedingSession::operator=({}); }
+    void _end_session() { session_ended = true; }
+    bool _get_new_speeding() const { return speeding && !was_speeding; }
+    bool _get_enabled() const { return enabled; }
+    Int _get_speed_limit() const { return speed_limit; }
+    std::string _get_penalty_list_desc() const { return ladder.description(); }
+
+    Telemetry sim_info;
+    RulesView rulefold;
+    TrackView circfold;
+    PitLaneView boxvale;
+    Chat chat;
+    LedgerView penalties;
+    WarningsView notarel;
+    Sound sound;
+    UserSettings settings;
+
+    bool enabled = false;
+    Int speed_limit = 0;  // km/h
+    Ladder ladder;
+    py::Ref<Sector> no_entry_pit_line_area;  // before the pit entry, where only a car that stays out drives
+    bool no_entry_pit_line_area_set = false;
+
+    Int speed = 0;  // km/h at the last pit entry
+
+private:
+    bool read_limit(const Document& rules);
+    bool read_penalties(const Document& rules);
+    void read_no_entry_area(const Document& track);
+    void log_settings() const;
+
+    void judge_entry(const Graphics& graphics);
+    void announce(Int session, Int kmh, Int lap) const;
+    bool has_left_approach(const Graphics& graphics) const;
+    bool is_in_no_entry_area(const Graphics& graphics) const;
+};
+
+}  // namespace marvessa
