@@ -122,6 +122,15 @@ class Simulator:
         self.lap_began = self.now
         self.frame()
 
+    def jump_start(self, kmh):
+        """The simulator flags the car for a moment of the countdown; at the start signal it has this speed."""
+        self.graphics.flag = PENALTY_FLAG
+        self.frame()
+        self.graphics.flag = NO_FLAG
+        self.car.kmh = kmh
+        self.frame()
+        self.start_race()
+
     # Frames
 
     def frame(self, seconds=FRAME):

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "core/ladder.hpp"
+#include "host/component.hpp"
+
+namespace marvessa {
+
+inline constexpr std::string_view SOUND_LAUNCHET = "launchet";
+inline constexpr std::string_view CONFIG_SECTION_NAME = "Launchet";
+
+// A jump start never costs seconds on the final time: a plain number is a drive-through.
+Penalty parse_jump_start_penalty(std::string_view setting);
+
+// Penalises a jump start. The simulator's penalty flag during the countdown gives it away, and the car's
+// speed at the start signal picks the penalty.
+class Launchet : public Component {
+public:
+    using Component::Component;
+
+    void _ac_main();
+    void _read_settings();
+    void _new_session() { temp_launchet = launchet = false; }
+    void _ac_update();
+    std::string _get_penalty_list_desc() const { return ladder.description(); }
+
+    Telemetry sim_info;
+    RulesView rulefold;
+    Chat chat;
+    LedgerView penalties;
+    WarningsView notarel;
+    Sound sound;
+    UserSettings settings;
+
+    Ladder ladder;
+    Int laps_to_take = 0;  // as the ledger allows for other penalties
+
+    bool temp_launchet = false;  // the flag has been seen, and the start signal is still to come
+    bool launchet = false;       // this session's start has been judged a jump start
+
+private:
+    void penalise_jump_start();
+    Int laps_to_serve() const;
+    void release_held_penalties() const;
+};
+
+}  // namespace marvessa
