@@ -15,6 +15,7 @@ from context import Journal, Online_Context
 PRACTICE, QUALIFY, RACE = 0, 1, 2
 OFF, REPLAY, LIVE, PAUSE = 0, 1, 2, 3
 NO_FLAG, BLUE_FLAG, YELLOW_FLAG, BLACK_FLAG, WHITE_FLAG, CHECKERED_FLAG, PENALTY_FLAG = range(7)
+ABSENT, PRESENT, FAILING = "absent", "present", "failing"  # the graphics extension
 
 FRAME = 0.125  # seconds; a power of two keeps the clock exact
 SHADOW = (0, 0, 0, 1)
@@ -67,7 +68,7 @@ class Car:
 class Simulator:
     """Use it in a `with` block: meanwhile it is the world behind `ac`, `time.time` and `time.sleep`."""
 
-    def __init__(self, rules="", admin="", track="", drs_zones=b"", cars=1):
+    def __init__(self, rules="", admin="", track="", drs_zones=b"", cars=1, extension=ABSENT):
         self.now = 1_000_000.0
         self.track = Track()
         self.cars = [Car() for _ in range(cars)]
@@ -75,6 +76,8 @@ class Simulator:
         self.server_name = "Club night"
         self.focused_car = 0
         self.camera = "cockpit"
+        self.extension = extension
+        self.spoiled_laps = set()  # by their numbers, from 1
         self.controls, self.windows = [], []
         self.chat, self.sounds, self.log, self.console = Journal(), Journal(), Journal(), Journal()
         self.after_frame = lambda: None
@@ -90,13 +93,25 @@ class Simulator:
     def __enter__(self):
         self._outside = ac.world, time.time, time.sleep
         ac.world, time.time, time.sleep = self, lambda: self.now, self._sleep
+        self._outside_extension = vars(ac).pop("ext_markLapAsSpoiled", None)
+        if self.extension != ABSENT:
+            ac.ext_markLapAsSpoiled = lambda: self._spoil_lap()  # a plain function, like the rest of `ac`
         return self
 
     def __exit__(self, *error):
         ac.world, time.time, time.sleep = self._outside
+        vars(ac).pop("ext_markLapAsSpoiled", None)
+        if self._outside_extension:
+            ac.ext_markLapAsSpoiled = self._outside_extension
 
     def _sleep(self, seconds):
         self.now += seconds
+
+    def _spoil_lap(self):
+        if self.extension == FAILING:
+            raise RuntimeError("the graphics extension has failed")
+        self.spoiled_laps.add(self.car.laps + 1)
+        return True
 
     def start(self, modules=MODULES):
         self.app = App(self.context, modules)
@@ -108,6 +123,7 @@ class Simulator:
         """The cars stand on the line. A race waits for `start_race`; with `laps=0` it runs on time."""
         for car in self.cars:
             car.put(0.0, laps=0)
+        self.spoiled_laps.clear()
         self._set_session(session, laps, minutes)
         self.app.new_session()
 
@@ -186,6 +202,14 @@ class Simulator:
     def drive_laps(self, laps, kmh=180):
         """In long strides, for laps on which nothing happens."""
         self.drive(laps * self.track.length, kmh, step=2)
+
+    def go_off_track(self, seconds=1, kmh=180, wheels=4):
+        """Ends with the first frame in which all wheels are back."""
+        self.car.kmh = kmh
+        self.physics.numberOfTyresOut = wheels
+        self.wait(seconds)
+        self.physics.numberOfTyresOut = 0
+        self.frame()
 
     def stand(self, seconds):
         self.car.kmh = 0
