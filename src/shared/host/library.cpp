@@ -30,6 +30,10 @@ Int random_below(Int bound) {
     return random_module().call<int>("randrange"_name, bound);
 }
 
+bool lists_member(const py::Object& object, std::string_view name) {
+    return builtins_module().call("dir"_name, object).call<bool>("__contains__"_name, name);
+}
+
 bool path_exists(std::string_view path) {
     return os_module().attr("path"_name).call<bool>("exists"_name, path);
 }

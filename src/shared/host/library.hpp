@@ -16,6 +16,8 @@ void sleep_for(Int seconds);
 // Empty when the variable is not set.
 std::string environment(std::string_view variable);
 Int random_below(Int bound);
+// Whether dir(object) holds the name.
+bool lists_member(const py::Object& object, std::string_view name);
 
 // Without white space of any script at either end.
 inline std::string stripped(const py::Object& text) {

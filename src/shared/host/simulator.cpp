@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "core/vocabulary.hpp"
+#include "host/library.hpp"
 
 namespace marvessa {
 namespace {
@@ -185,11 +186,11 @@ void set_cockpit_camera() {
 }
 
 bool can_mark_lap_as_spoiled() {
-    return py::succeeds([] { api().attr("ext_markLapAsSpoiled"_name); });
+    return lists_member(api(), "ext_markLapAsSpoiled");
 }
 
-py::Object ext_markLapAsSpoiled() {
-    return api().call("ext_markLapAsSpoiled"_name);
+bool ext_markLapAsSpoiled() {
+    return api().call<bool>("ext_markLapAsSpoiled"_name);
 }
 
 }  // namespace ac

@@ -79,7 +79,7 @@ void set_cockpit_camera();
 
 // Only the simulator's graphics extension offers this call.
 bool can_mark_lap_as_spoiled();
-py::Object ext_markLapAsSpoiled();
+bool ext_markLapAsSpoiled();  // true when the lap is spoiled
 
 }  // namespace ac
 

@@ -1,0 +1,220 @@
+#pragma once
+
+#include <utility>
+#include <vector>
+
+#include "host/announcer.hpp"
+#include "host/component.hpp"
+#include "host/zone.hpp"
+
+namespace marvessa {
+
+inline constexpr std::string_view SOUND_CUTTING = "cutting";
+// Seconds from the line until the simulator is sure to have published the lap's time.
+inline constexpr double INVALID_LAP_CHECK_DELAY = 1.5;
+
+using Zone = py::Ref<Sector>;
+using Zones = std::vector<Zone>;
+
+// The [Cutting] keys that stand or fall together.
+struct CutLimits {
+    Int total_warnings = 0;        // race cuts that only warn; the next one is penalised
+    Int wheels_out_permitted = 0;  // one more starts a cut
+    bool tyre_dirt_level_enabled = false;
+    Int min_speed = 0;                          // km/h
+    Number seconds_between_cuts;                // the grace after a detected cut
+    Number max_cutting_time;                    // seconds
+    Number min_slow_down_ration;                // of the speed at which the cut began
+    Number qual_slow_down_speed_ratio;          // of the reference speed at the line
+    Int settings_max_qualify_sector_speed = 0;  // km/h; that speed when a session starts
+    double post_cutting_time = 0;               // seconds in which to lift, once back on the track
+};
+
+struct CuttingSettings : CutLimits {
+    bool enabled = false;
+    bool enabled_during_safety_car = false;
+    Penalty penalty;
+    bool csp_mandatory = false;  // the server requires the graphics extension
+
+    Zones prohibited_sectors;                   // being inside one counts as four wheels out
+    Zones invalidate_next_qualify_lap_sectors;  // running wide in one puts the next lap at risk
+    Zones cutting_sectors;                      // where cuts count; without any, they count everywhere
+    bool cutting_sectors_defined = false;
+};
+
+// The cut that is being followed. The safety car wipes it, as a new session does.
+struct CutState {
+    int number_of_tyres_out = 0;
+    Physics::PerWheel last_dirty{};
+
+    bool cutting = false;  // from too many wheels out until all are back
+    bool was_cutting = false;
+    bool cutting_end = false;            // the wheels of the latest cut are back
+    bool relevant_cutting_area = false;  // it has touched a place where cuts count
+    double start_cutting_time = 0;
+    double cutting_speed = 0;  // in its first frame
+
+    bool post_cutting = false;  // the window in which the driver may still lift is open
+    double end_post_cutting_time = 0;
+
+    bool cutting_saved = false;  // the two verdicts, each on show until its reset time
+    bool cutting_detected = false;
+    double reset_cutting_saved_time = 0;
+    double reset_cutting_detected_time = 0;
+    double last_cutting_time = 0;  // of the last detection
+};
+
+// The best valid lap of a qualifying session.
+struct QualifyRecord {
+    Int best_qualify_time_ok = 0;  // ms; 0 while there is none
+    Int best_qualify_lap_ok = 0;
+    bool qualify_penalty = false;  // an invalid lap has beaten it, and the report is still to be sent
+};
+
+// What else a new session wipes.
+struct CuttingSession {
+    Int cutting_ammount = 0;  // race cuts since the last penalty
+
+    Int current_lap = 1;
+    Int last_lap = 1;  // differs from it only in the frame of a line crossing
+    bool invalid_qualify_lap = false;
+    bool invalid_practice_lap = false;
+    bool csp_current_lap_invalidated = false;  // the simulator has confirmed the lap as spoiled
+
+    bool qualify_sector_cutting = false;    // off the track, as the last-sector rule sees it
+    bool next_qualify_lap_invalid = false;  // the coming line crossing will be judged
+    Number max_start_lap_speed;             // km/h; the reference speed at the line
+
+    Int last_qualify_lap = 1;  // the lap whose time is awaited
+    double check_qualify_time = 0;
+    bool invalid_qualify_lap_check = false;  // that lap was invalid
+
+    bool session_ended_temp = false;  // the end or a red flag has been announced
+    bool session_ended = false;       // and the last lap's time has been checked
+};
+
+// Follows each cut of the local car to its verdict, and draws the consequences for the race or the lap.
+class Cutting : public Component,
+                public CuttingSettings,
+                public CutState,
+                public QualifyRecord,
+                public CuttingSession {
+public:
+    using Component::Component;
+
+    // settings.cpp
+    void _read_settings();
+
+    // sessions.cpp
+    void _ac_main();
+    void _new_session(const UserSettings& new_settings);
+    void _end_session() { session_ended_temp = true; }
+    void _set_red_flag();
+
+    // frame.cpp
+    void _ac_update(const UserSettings& new_settings);
+    void _set_current_lap_invalid();
+
+    // wheels.cpp
+    void _set_number_of_tyres_out();
+    bool _is_car_in_sector(const Zone& sector) const;
+
+    // detection.cpp
+    bool _check_cutting() { return follow_cut(sim_info.graphics()); }
+    void _check_relevant_cutting_areas();
+    bool _check_cutting_saved() const;
+
+    // last_sector.cpp
+    void _qualify_sector();
+    void _in_qualify_sector_cutting_area();
+
+    // best_lap.cpp
+    void _check_qualify_best_time();
+    static std::string _time_to_string(Int lap_time);
+
+    bool _get_cutting_enabled() const { return enabled; }
+    Int _get_total_warnings() const { return total_warnings; }
+    Int _get_wheels_out_permitted() const { return wheels_out_permitted; }
+    bool _get_tyre_dirt_level_enabled() const { return tyre_dirt_level_enabled; }
+    Int _get_min_speed() const { return min_speed; }
+    Number _get_seconds_between_cuts() const { return seconds_between_cuts; }
+    Number _get_max_cutting_time() const { return max_cutting_time; }
+    Number _get_min_slow_down_ration() const { return min_slow_down_ration; }
+    std::string _get_penalty_list_desc() const { return penalty.setting_text(); }
+    Int _get_numeber_of_sectors_to_invalidate_next_lap() const {
+        return std::ssize(invalidate_next_qualify_lap_sectors);
+    }
+    std::pair<Int, Number> _get_last_sector_settings() const {
+        return {settings_max_qualify_sector_speed, qual_slow_down_speed_ratio};
+    }
+
+    Telemetry sim_info;
+    RulesView rulefold;
+    TrackView circfold;
+    PitLaneView boxvale;
+    Chat chat;
+    LedgerView penalties;
+    SafetyCarView safety_car;
+    WarningsView notarel;
+    Sound sound;
+    UserSettings settings;
+    bool csp_invalid_lap_active = false;  // the simulator can spoil a lap
+
+    // This frame.
+    double current_time = 0;
+    double current_speed = 0;
+    double car_position = 0;
+    double car_position_x = 0;
+    double car_position_z = 0;
+    bool in_boxvale = false;  // in the pit lane or the box
+
+    double cutting_position = 0;  // where on the lap the latest cut began
+
+private:
+    // In a session of any other type, a cut spoils the lap and nothing more.
+    static bool has_rules(Int session) {
+        return session == AC_SESSION_PRACTICE || session == AC_SESSION_QUALIFY || session == AC_SESSION_RACE;
+    }
+    bool& invalid_lap_flag(Int session) {
+        return session == AC_SESSION_QUALIFY ? invalid_qualify_lap : invalid_practice_lap;
+    }
+    Announcer announcer() const { return {penalties, notarel, chat, sound, settings, SOUND_CUTTING}; }
+
+    void read_rules();
+    void log_rules() const;
+    void read_zones();
+    void log_zones(std::string_view family, const Zones& zones) const;
+
+    void wipe_session();
+
+    void take_snapshot(const Graphics& graphics);
+    void handle_cut(const Graphics& graphics);
+    void count_race_cut(Int lap);
+    void begin_lap(Int session);
+
+    bool is_car_in_any(const Zones& zones) const;
+    int count_tyres_out(const Physics& physics, const Physics::PerWheel& dirt) const;
+
+    bool follow_cut(const Graphics& graphics);
+    bool follow_cut_on_track();
+    void begin_cut();
+    void judge_cut();
+    void end_cut();
+    bool judge_post_cut();
+    void close_post_cut();
+    void excuse_cut();
+    void detect_cut();
+    void drop_cut();
+    void expire_verdicts();
+
+    void follow_last_sector();
+    void judge_line_speed(Int session);
+    void announce_last_sector_cut(Int session);
+
+    void await_lap_time();
+    void check_lap_time(Int lap_time);
+    void investigate_lap(Int lap_time);
+    void report_best_lap(const QualifyRecord& record) const;
+};
+
+}  // namespace marvessa

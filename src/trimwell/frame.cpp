@@ -1,0 +1,96 @@
+// The engine's frame, and what a detected cut costs.
+#include "cutting.hpp"
+#include "host/library.hpp"
+
+namespace marvessa {
+namespace {
+
+constexpr int SPOILING_ATTEMPTS = 11;
+
+double to_thousandths(double position) {
+    return static_cast<double>(rounded(position * 1000)) / 1000;
+}
+
+std::string_view cut_news(Int session) {
+    if (session == AC_SESSION_RACE) return "Cutting on race lap {0}, pos. {1}";
+    if (session == AC_SESSION_QUALIFY) return "Cutting on qualify lap {0}, pos. {1}";
+    return "Cutting on lap {0}, pos. {1}";
+}
+
+}  // namespace
+
+void Cutting::_ac_update(const UserSettings& new_settings) {
+    settings = new_settings;
+    current_time = wall_clock();
+    const Graphics graphics = sim_info.graphics();
+    take_snapshot(graphics);
+
+    // A lap through the pits sets no time, so there is nothing to warn the driver of either.
+    if (in_boxvale && !session_ended_temp) _set_current_lap_invalid();
+    if (enabled && follow_cut(graphics)) handle_cut(graphics);
+    if (in_boxvale) invalid_qualify_lap = invalid_practice_lap = false;
+
+    if (!invalidate_next_qualify_lap_sectors.empty() && has_rules(graphics.session())) follow_last_sector();
+    if (!session_ended && current_lap != last_lap) begin_lap(graphics.session());
+    if (is_due(check_qualify_time, current_time)) {
+        check_qualify_time = 0;
+        check_lap_time(graphics.iLastTime());
+    }
+}
+
+void Cutting::take_snapshot(const Graphics& graphics) {
+    current_speed = sim_info.physics().speedKmh();
+    const WorldPosition place = graphics.carCoordinates();
+    car_position_x = place.x;
+    car_position_z = place.z;
+    car_position = graphics.normalizedCarPosition();
+    current_lap = graphics.lap_number();
+    in_boxvale = boxvale.in_pits();
+}
+
+void Cutting::handle_cut(const Graphics& graphics) {
+    _set_current_lap_invalid();
+    const double position = to_thousandths(cutting_position);
+    const Int lap = online_obj.cars_list().local_lap_number();
+    const Int session = graphics.session();
+    if (session_ended_temp || !has_rules(session)) return;
+
+    chat._add_message(CHAT_INFO, fill(cut_news(session), lap, position));
+    if (session == AC_SESSION_RACE) return count_race_cut(lap);
+    invalid_lap_flag(session) = true;
+    notarel._add_new_blinking_lap("Cutting! Invalid lap, slow down", BLINKING, graphics.completedLaps());
+    announcer().play_sound();
+}
+
+void Cutting::count_race_cut(Int lap) {
+    ++cutting_ammount;
+    if (cutting_ammount > total_warnings) {
+        cutting_ammount = 0;
+        announcer().penalise(penalty, {.cause_code = PENALTY_CAUSE_CUTTING, .name = "cutting", .lap = lap});
+    } else {
+        announcer().report("Cutting warning",
+                           fill("Cutting warnings: {0}/{1}", cutting_ammount, total_warnings));
+    }
+}
+
+// A lap starts valid, unless the way in which the car crosses the line says otherwise.
+void Cutting::begin_lap(Int session) {
+    if (session == AC_SESSION_QUALIFY) await_lap_time();
+    csp_current_lap_invalidated = invalid_qualify_lap = invalid_practice_lap = false;
+    judge_line_speed(session);
+    last_lap = current_lap;
+}
+
+// Has the simulator itself discard the lap. That is fair only where every driver must run the extension.
+void Cutting::_set_current_lap_invalid() {
+    if (!csp_invalid_lap_active || !csp_mandatory) return;
+    for (int attempt = 0; attempt < SPOILING_ATTEMPTS; ++attempt) {
+        if (py::attempt(ac::ext_markLapAsSpoiled).value_or(false)) {
+            csp_current_lap_invalidated = true;
+            return;
+        }
+    }
+    chat._add_message(CHAT_INFO, "Error - Lap not invalidated");
+}
+
+}  // namespace marvessa

@@ -1,0 +1,44 @@
+// The engine's start-up, and the beginning and the end of a session.
+#include "cutting.hpp"
+
+namespace marvessa {
+
+void Cutting::_ac_main() {
+    sim_info = online_obj.sim_info();
+    rulefold = online_obj.rulefold();
+    circfold = online_obj.circfold();
+    boxvale = online_obj.boxvale();
+    chat = online_obj.chat();
+    penalties = online_obj.penalties();
+    safety_car = online_obj.safety_car();
+    notarel = online_obj.notarel();
+    sound = online_obj.sound();
+    csp_invalid_lap_active = ac::can_mark_lap_as_spoiled();
+    CuttingSettings::operator=({});
+    wipe_session();
+    sound._new_sound(SOUND_CUTTING, SOUND_CUTTING);
+    _read_settings();
+}
+
+// A driver who never crossed the line after the end of qualifying is reported now, unless it starts over.
+void Cutting::_new_session(const UserSettings& new_settings) {
+    settings = new_settings;
+    const QualifyRecord last_record = static_cast<QualifyRecord&>(*this);
+    wipe_session();
+    const bool qualifies_anew = sim_info.graphics().session() == AC_SESSION_QUALIFY;
+    if (last_record.qualify_penalty && !qualifies_anew) report_best_lap(last_record);
+}
+
+void Cutting::wipe_session() {
+    CutState::operator=({});
+    QualifyRecord::operator=({});
+    CuttingSession::operator=({});
+    max_start_lap_speed = settings_max_qualify_sector_speed;
+}
+
+void Cutting::_set_red_flag() {
+    _end_session();
+    _set_current_lap_invalid();
+}
+
+}  // namespace marvessa

@@ -1,0 +1,123 @@
+// Reading the league's cutting rules and the track's zones.
+#include "cutting.hpp"
+
+namespace marvessa {
+namespace {
+
+constexpr std::string_view SECTION = "Cutting";
+constexpr Int MIN_SECONDS_BETWEEN_CUTS = 1;
+constexpr std::size_t MIN_OUTLINE_POINTS = 3;
+
+CutLimits read_limits(const Document& rules) {
+    return {
+        .total_warnings = rules.getint(SECTION, "TOTAL_CUT_WARNINGS"),
+        .wheels_out_permitted = rules.getint(SECTION, "WHEELS_OUT"),
+        .tyre_dirt_level_enabled = rules.getboolean(SECTION, "ENABLE_TYRES_DIRT_LEVEL"),
+        .min_speed = rules.getint(SECTION, "MIN_SPEED"),
+        .seconds_between_cuts = rules.getfloat(SECTION, "SECONDS_BETWEEN_CUTS"),
+        .max_cutting_time = rules.getfloat(SECTION, "MAX_CUT_TIME"),
+        .min_slow_down_ration = rules.getfloat(SECTION, "MIN_SLOW_DOWN_RATIO"),
+        .qual_slow_down_speed_ratio = rules.getfloat(SECTION, "QUALIFY_SLOW_DOWN_SPEED_RATIO"),
+        .settings_max_qualify_sector_speed = rules.getint(SECTION, "QUALIFY_MAX_SECTOR_OUT_SPEED"),
+        .post_cutting_time = rules.getfloat(SECTION, "POST_CUTTING_TIME"),
+    };
+}
+
+// A stretch counts only with both its ends.
+Zone read_zone(const Document& track, std::string_view section) {
+    const auto start = track.real(section, "Start");
+    const auto end = start ? track.real(section, "End") : std::nullopt;
+    const std::string name = track.text(section, "Name").value_or("");
+    const auto area = py::Ref<Area>::make(Area{track.points(section)});
+    return Zone::make(end ? start : std::nullopt, end, area, name);
+}
+
+bool has_outline(const Zone& zone) {
+    return zone->area->polygon.size() >= MIN_OUTLINE_POINTS;
+}
+
+bool has_outline_or_stretch(const Zone& zone) {
+    return has_outline(zone) || zone->start.has_value();
+}
+
+// A section that does not describe a usable zone is skipped, and the family goes on behind it.
+void add_zones(Zones& zones, const Document& track, std::string_view family, bool (*is_usable)(const Zone&)) {
+    const Zones sections = read_family([&](Int number) {
+        const std::string section = fill(family, number);
+        return track.has_section(section) ? std::optional(read_zone(track, section)) : std::nullopt;
+    });
+    std::ranges::copy_if(sections, std::back_inserter(zones), is_usable);
+}
+
+}  // namespace
+
+void Cutting::_read_settings() {
+    read_rules();
+    const auto is_mandatory = [&] {
+        return rulefold.ac_config().getboolean("Custom_Shaders_Patch", "MANDATORY");
+    };
+    csp_mandatory = enabled && py::attempt(is_mandatory).value_or(false);
+    if (enabled) {
+        log_rules();
+        read_zones();
+    } else {
+        log("_read_settings - cutting NOT enabled");
+    }
+    log_zones("cutting_sectors", cutting_sectors);
+}
+
+// One unreadable limit switches cutting off: nobody is judged by half a rule.
+void Cutting::read_rules() {
+    const Document rules = py::attempt([&] { return rulefold.config(); }).value_or(Document());
+    enabled = rules.flag("General", "ENABLE_CUTTING_PENALTIES").value_or(false);
+    if (!enabled) return;
+
+    enabled_during_safety_car = rules.flag(SECTION, "ENABLED_DURING_SAFETY_CAR").value_or(false);
+    const auto limits = py::attempt([&] { return read_limits(rules); });
+    CutLimits::operator=(limits.value_or(CutLimits()));
+    enabled = limits.has_value();
+    if (!enabled) return;
+
+    penalty = parse_single_penalty(rules.text(SECTION, "PENALTY_TYPE").value_or(""));
+    if (seconds_between_cuts < MIN_SECONDS_BETWEEN_CUTS) seconds_between_cuts = MIN_SECONDS_BETWEEN_CUTS;
+    max_start_lap_speed = settings_max_qualify_sector_speed;
+}
+
+void Cutting::log_rules() const {
+    log("_read_settings - cutting enabled - settings");
+    log("_read_settings - enabled_during_safety_car: {0}", enabled_during_safety_car);
+    log("_read_settings - total_warnings: {0}", total_warnings);
+    log("_read_settings - wheels_out_permitted: {0}", wheels_out_permitted);
+    log("_read_settings - tyre_dirt_level_enabled: {0}", tyre_dirt_level_enabled);
+    log("_read_settings - min_speed: {0}", min_speed);
+    log("_read_settings - seconds_between_cuts: {0}", seconds_between_cuts);
+    log("_read_settings - max_cutting_time: {0}", max_cutting_time);
+    log("_read_settings - min_slow_down_ration: {0}", min_slow_down_ration);
+    log("_read_settings - post_cutting_time: {0}", post_cutting_time);
+    log("_read_settings - qual_slow_down_speed_ratio: {0}", qual_slow_down_speed_ratio);
+    log("_read_settings - settings_max_qualify_sector_speed: {0}", settings_max_qualify_sector_speed);
+    log("_read_settings - penalty: {0} - {1}", penalty.code, penalty.seconds);
+    log("_read_settings - custom_shaders_patch_mandatory: {0}", csp_mandatory);
+}
+
+// A prohibited zone needs an outline: as a bare stretch it would forbid the track itself.
+void Cutting::read_zones() {
+    const Document track = circfold.config();
+    add_zones(prohibited_sectors, track, "Prohibited_Sector_{0}", has_outline);
+    log_zones("prohibited_areas", prohibited_sectors);
+    add_zones(invalidate_next_qualify_lap_sectors, track, "Qualify_Invalid_Next_Lap_Sector_{0}",
+              has_outline_or_stretch);
+    log_zones("qualify_invalid_sectors", invalidate_next_qualify_lap_sectors);
+    add_zones(cutting_sectors, track, "Cutting_Sector_{0}", has_outline_or_stretch);
+    cutting_sectors_defined = !cutting_sectors.empty();
+}
+
+void Cutting::log_zones(std::string_view family, const Zones& zones) const {
+    if (zones.empty()) return log("_read_settings - {0}: -", family);
+    for (const Zone& zone : Zones(zones)) {  // a copy, since the log may call back
+        log("_read_settings - {0}: {1} - {2} - {3} - {4}", family, zone->name, zone->start, zone->end,
+            zone->area->polygon);
+    }
+}
+
+}  // namespace marvessa

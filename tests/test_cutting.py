@@ -1,0 +1,467 @@
+"""Track limits: a cut from its first wheel to its verdict, and what it costs in each kind of session."""
+
+from types import SimpleNamespace
+
+import pytest
+
+import ac
+import trimwell
+from support import PIT_LANE, ini, logged, outline
+from tap import recorded
+from world import ABSENT, FAILING, FRAME, PRACTICE, PRESENT, QUALIFY, RACE, Simulator
+
+HOT_LAP = 3
+LIMITS = {"TOTAL_CUT_WARNINGS": 2, "WHEELS_OUT": 2, "ENABLE_TYRES_DIRT_LEVEL": "no", "MIN_SPEED": 50,
+          "SECONDS_BETWEEN_CUTS": 5, "MAX_CUT_TIME": 3, "MIN_SLOW_DOWN_RATIO": 0.75, "POST_CUTTING_TIME": 2,
+          "QUALIFY_SLOW_DOWN_SPEED_RATIO": 0.75, "QUALIFY_MAX_SECTOR_OUT_SPEED": 200}
+CHICANE = {"Cutting_Sector_0": {"Start": 0.2, "End": 0.3}}
+LAST_CORNER = {"Qualify_Invalid_Next_Lap_Sector_0": {"Start": 0.9, "End": 0.94}}
+GREEN, YELLOW, RED = "GreenCutIndicator", "YellowCutIndicator", "RedCutIndicator"
+
+
+@pytest.fixture
+def session(started):
+    """The car is at 180 km/h, a tenth into its first lap. Keywords in capitals are keys of [Cutting]."""
+    def start(kind=RACE, zones=None, enabled="yes", mandatory="yes", extension=ABSENT, **keys):
+        sim = started("trimwell", doubles={"safety_car": SimpleNamespace(show_pacemond=False)}, extension=extension,
+                      rules=ini(General={"ENABLE_CUTTING_PENALTIES": enabled}, Cutting={**LIMITS, **keys}),
+                      admin=ini(Custom_Shaders_Patch={"MANDATORY": mandatory}),
+                      track=ini(Boxvale=PIT_LANE, **(zones or {})))
+        sim.new_session(kind)
+        sim.car.put(0.1, kmh=180)
+        sim.start_race()
+        sim.app.penalties._set_launchet_checked()
+        return sim
+    return start
+
+
+def cut(sim):
+    """A cut without a lift, up to the frame in which it is detected."""
+    sim.go_off_track()
+    sim.wait(2 + FRAME)
+
+
+def lamp(sim):
+    return next((name for name in sim.shown("Cutting") if name.endswith("Indicator")), None)
+
+
+def lamps(sim, *frames):
+    """Drives one frame for each (seconds, wheels out, km/h) and gives the lamp after each."""
+    seen = []
+    for seconds, sim.physics.numberOfTyresOut, sim.car.kmh in frames:
+        sim.frame(seconds)
+        seen.append(lamp(sim))
+    return seen
+
+
+def warnings(sim):
+    return sim.app.notarel.warning_texts
+
+
+def cross_line(sim, kmh=180):
+    sim.drive_to(0.999, step=2)
+    sim.drive(10, kmh)
+
+
+def finish_lap(sim, lap_time):
+    """Crosses the line and drives on until the lap's time has been checked."""
+    cross_line(sim)
+    sim.graphics.iLastTime = lap_time
+    sim.wait(2)
+
+
+# The verdict
+
+@pytest.mark.parametrize("keys, frames, seen", [
+    pytest.param({}, [(1, 2, 180), (1, 3, 180), (1, 1, 180), (1, 0, 180), (2, 0, 180), (FRAME, 0, 180), (1, 0, 180),
+                      (FRAME, 0, 180)], [None, YELLOW, YELLOW, YELLOW, YELLOW, RED, RED, None], id="detected"),
+    pytest.param({}, [(1, 4, 60), (1, 4, 50), (1, 4, 49.9), (2, 4, 180), (FRAME, 0, 180)],
+                 [YELLOW, YELLOW, GREEN, GREEN, None], id="too slow"),
+    pytest.param({}, [(1, 4, 180), (3, 4, 180), (FRAME, 4, 180)], [YELLOW, YELLOW, GREEN], id="out too long"),
+    pytest.param({}, [(1, 4, 200), (1, 4, 150), (1, 0, 149), (1, 0, 200), (FRAME, 0, 200)],
+                 [YELLOW, YELLOW, GREEN, GREEN, None], id="lifted on the way back"),
+    pytest.param({}, [(1, 4, 200), (1, 0, 200), (2, 0, 149), (3, 0, 200)], [YELLOW, YELLOW, GREEN, None],
+                 id="lifted in the window"),
+    pytest.param({}, [(1, 4, 200), (1, 0, 200), (2.125, 0, 149)], [YELLOW, YELLOW, RED], id="lifted too late"),
+    pytest.param({}, [(1, 4, 180), (3, 0, 180), (1, 0, 180), (2, 0, 180)], [YELLOW, YELLOW, YELLOW, RED],
+                 id="the window does not make it too long"),
+    pytest.param({"MIN_SPEED": 0}, [(1, 4, 0), (1, 0, 0), (3, 0, 0)], [YELLOW, YELLOW, RED], id="from a standstill"),
+    pytest.param({}, [(1, 4, 100), (1, 0, 100), (1, 4, 200), (1, 4, 149)], [YELLOW, YELLOW, YELLOW, GREEN],
+                 id="a cut in the window has its own speed"),
+    pytest.param({}, [(1, 4, 180), (1, 0, 180), (3, 0, 180), (4.875, 4, 180)], [YELLOW, YELLOW, RED, GREEN],
+                 id="within the grace"),
+    pytest.param({}, [(1, 4, 180), (1, 0, 180), (3, 0, 180), (5, 4, 180)], [YELLOW, YELLOW, RED, YELLOW],
+                 id="after the grace"),
+])
+def test_a_cut_is_followed_to_its_verdict(session, keys, frames, seen):
+    sim = session(**keys)
+    assert lamps(sim, *frames) == seen
+    assert sim.app.cutting.cutting_ammount == (RED in seen)
+
+
+def test_with_cutting_zones_only_a_cut_that_touches_one_counts(session):
+    sim = session(zones=CHICANE)
+    assert lamps(sim, (1, 4, 180), (1, 0, 180), (3, 0, 180)) == [GREEN, GREEN, None]
+    sim.car.put(0.185)
+    assert lamps(sim, (1, 4, 180), (1, 4, 180)) == [GREEN, YELLOW]
+    # Beyond the zone, a second cut inside the window takes the first one's place.
+    sim.car.put(0.4175)
+    assert lamps(sim, (1, 0, 180), (1, 4, 180), (1, 0, 180), (3, 0, 180)) == [YELLOW, YELLOW, YELLOW, RED]
+    assert sim.chat == ["KQ:Cutting on race lap 1, pos. 0.438", "KQ:Cutting warnings: 1/2"]
+
+
+def test_a_prohibited_zone_counts_as_four_wheels_out(session):
+    sim = session(zones={"Prohibited_Sector_0": {"Start": 0, "End": 0.15,
+                                                 **outline((0, 5), (1000, 5), (1000, 9), (0, 9))}})
+    counts = []
+    for position, side in [(0.1, 0), (0.1, 7), (0.16, 7)]:
+        sim.car.put(position)
+        sim.car.side = side
+        sim.frame()
+        counts.append(sim.app.cutting.number_of_tyres_out)
+    assert counts == [0, 4, 0]
+
+
+@pytest.mark.parametrize("option, reported, counted", [("yes", 0, 2), ("yes", 3, 3), ("no", 0, 0)])
+def test_a_tyre_that_is_not_getting_cleaner_is_out(session, option, reported, counted):
+    sim = session(ENABLE_TYRES_DIRT_LEVEL=option)
+    sim.enter_pit_lane()
+    sim.physics.tyreDirtyLevel, sim.physics.numberOfTyresOut = [0.3, 0.4, 0, 0.1], reported
+    sim.frame()
+    assert sim.app.cutting.number_of_tyres_out == 0
+    sim.physics.tyreDirtyLevel, sim.car.in_pit_lane = [0.3, 0.3, 0, 0.2], False
+    sim.frame()
+    assert sim.app.cutting.number_of_tyres_out == counted
+
+
+def test_the_pit_lane_ends_a_cut_without_a_verdict(session):
+    sim = session()
+    sim.drive_to(0.935)
+    sim.go_off_track()
+    sim.enter_pit_lane(kmh=180)
+    assert lamp(sim) is None
+    sim.car.in_pit_lane = False
+    sim.wait(3)
+    assert sim.chat == []
+
+
+@pytest.mark.parametrize("kind, during, judged", [(RACE, None, False), (RACE, "yes", True), (PRACTICE, None, True)])
+def test_a_race_s_safety_car_wipes_the_cut(session, kind, during, judged):
+    sim = session(kind, ENABLED_DURING_SAFETY_CAR=during)
+    sim.go_off_track()
+    sim.context.safety_car.show_pacemond = True
+    sim.frame()
+    sim.context.safety_car.show_pacemond = False
+    sim.wait(2)
+    assert sim.app.cutting.cutting_detected is judged
+
+
+# The race
+
+def test_cuts_are_warned_then_penalised_and_counted_anew(session):
+    sim = session()
+    sim.context.next_rendering_blink_on = False
+    said = []
+    for lap in range(4):
+        sim.car.put(0.49875, laps=lap, kmh=180)
+        cut(sim)
+        said.append((sim.chat.take(), sim.shown("Cutting")))
+        sim.wait(5)
+    assert said == [
+        (["KQ:Cutting on race lap 1, pos. 0.5", "KQ:Cutting warnings: 1/2"],
+         ["Cut track warning", RED, "Cut warnings: 1/2"]),
+        (["KQ:Cutting on race lap 2, pos. 0.5", "KQ:Cutting warnings: 2/2"], ["Cut track warning", RED]),  # blinks
+        (["KQ:Cutting on race lap 3, pos. 0.5", "KQ_Drive through for cutting on lap 3",
+          "KQ+Drive through for cutting"], ["Cut track warning", RED, "Cut warnings: 0/2"]),
+        (["KQ:Cutting on race lap 4, pos. 0.5", "KQ:Cutting warnings: 1/2"],
+         ["Cut track warning", RED, "Cut warnings: 1/2"])]
+    assert sim.sounds == ["cutting"] * 4
+    sim.new_session(RACE)
+    sim.frame()
+    assert sim.shown("Cutting") == ["Cut warnings: 0/2"]
+
+
+@pytest.mark.parametrize("setting, described, text, stops, seconds", [
+    ("dt", "dt", "Drive through", [0], 0),
+    ("sg 10", "sg10", "Stop & go 10 sec.", [10], 0),
+    ("30", "30", "30 sec.", [], 30),
+    ("dsq", "dt", "Drive through", [0], 0),
+    (None, "dt", "Drive through", [0], 0),
+    ("-5", "-5", "0 sec.", [], 0),
+    ("sg-5", "sg-5", "Stop & go 0 sec.", [0], 0),
+    ("70000", "70000", "65535 sec.", [], 65535),
+])
+def test_each_type_of_penalty_reaches_the_ledger(session, setting, described, text, stops, seconds):
+    sim = session(TOTAL_CUT_WARNINGS=0, PENALTY_TYPE=setting)
+    sim.settings.penalty_sound = False
+    cut(sim)
+    ledger = sim.app.penalties
+    assert [(record.stop_time, record.cause, record.laps) for record in ledger.penalties] == [
+        (stop, "Cutting", 3) for stop in stops]
+    assert (ledger._get_tot_time_penalty(), len(sim.context.important_messages_list)) == (seconds, 1)
+    assert sim.chat[1:] == [f"KQ_{text} for cutting on lap 1", f"KQ+{text} for cutting"]
+    assert (warnings(sim), sim.sounds) == ([[f"{text} for cutting", False, None]], [])
+    assert sim.app.cutting._get_penalty_list_desc() == described
+
+
+@pytest.mark.parametrize("kind, ended", [(RACE, True), (QUALIFY, True), (HOT_LAP, False)])
+def test_after_the_flag_or_in_another_kind_of_session_a_cut_only_spoils_the_lap(session, kind, ended):
+    sim = session(kind, extension=PRESENT)
+    if ended:
+        sim.app.end_session()
+    assert sim.spoiled_laps == set()
+    cut(sim)
+    assert (sim.spoiled_laps, sim.chat, sim.sounds, warnings(sim)) == ({1}, [], [], [])
+
+
+# Practice and qualifying
+
+@pytest.mark.parametrize("kind, news, lap_ends", [(PRACTICE, "Cutting on lap", Simulator.enter_pit_lane),
+                                                  (QUALIFY, "Cutting on qualify lap", cross_line)])
+def test_a_cut_invalidates_the_lap_up_to_the_line_or_the_pits(session, kind, news, lap_ends):
+    sim = session(kind)
+    sim.car.put(0.06125, laps=2, kmh=180)
+    cut(sim)
+    assert (sim.chat, sim.sounds) == ([f"KQ:{news} 3, pos. 0.062"], ["cutting"])
+    assert warnings(sim) == [["Cutting! Invalid lap, slow down", True, 2]]
+    assert sim.app.cutting.invalid_qualify_lap is (kind == QUALIFY)
+    for sim.context.next_rendering_blink_on, shown in [(False, []), (True, ["Invalid lap, slow down!"])]:
+        sim.wait(2)
+        assert sim.shown("Cutting") == shown
+    lap_ends(sim)
+    assert sim.shown("Cutting") == []
+
+
+def run_wide(sim, at=0.91, wheels=4):
+    """Leaves the track and lifts, so that the cut itself is excused."""
+    sim.drive_to(at, step=2)
+    sim.go_off_track(wheels=wheels)
+    sim.drive(20, kmh=100)
+
+
+@pytest.mark.parametrize("kind", [PRACTICE, QUALIFY, RACE])
+def test_speed_carried_over_the_line_from_the_last_corner_costs_the_next_lap(session, kind):
+    sim = session(kind, LAST_CORNER, extension=PRESENT)
+    run_wide(sim)
+    cross_line(sim, kmh=151)
+    assert (sim.chat, sim.spoiled_laps) == (["KQ:Cutting at last sector lap 1, lap 2 invalid"], {2})
+    told = warnings(sim), sim.sounds, sim.shown("Cutting")
+    assert told == (([], [], ["Cut warnings: 0/2"]) if kind == RACE else (
+        [["Cutting at last corner! Invalid lap, slow down", True, None]], ["cutting"], ["Invalid lap, slow down!"]))
+
+
+def test_the_line_speed_is_judged_against_the_fastest_clean_crossing(session):
+    sim = session(PRACTICE, LAST_CORNER)
+
+    def next_lap_invalid(kmh, **wide):
+        run_wide(sim, **wide)
+        cross_line(sim, kmh)
+        return sim.app.cutting.invalid_practice_lap
+
+    assert not next_lap_invalid(150)
+    assert next_lap_invalid(300, at=0.895)  # it reaches the zone, and sets no reference
+    assert not next_lap_invalid(240, wheels=2)
+    assert not next_lap_invalid(220, at=0.5)
+    assert not next_lap_invalid(180)
+    assert next_lap_invalid(181)
+
+    run_wide(sim)
+    sim.enter_pit_lane()
+    sim.car.in_pit_lane = False
+    cross_line(sim, 239)
+    run_wide(sim)
+    sim.app.end_session()
+    cross_line(sim, 239)
+    assert len(sim.chat) == 2
+    sim.new_session(PRACTICE)
+    assert sim.app.cutting.max_start_lap_speed == 200
+
+
+def qualify(sim, *laps):
+    """Drives laps given as (time, whether it is cut), and gives what was said of their times."""
+    for lap_time, is_cut in laps:
+        if is_cut:
+            cut(sim)
+        finish_lap(sim, lap_time)
+    return [line for line in sim.chat.take() if not line.startswith("KQ:Cutting")]
+
+
+@pytest.mark.parametrize("laps, investigated, reported", [
+    ([(95000, False), (96000, False), (83456, True)], ["1:23.456 on lap 3"], ["1:35.000 on lap 1"]),
+    ([(95000, False), (95000, True)], [], []),
+    ([(95000, False), (83456, True), (90000, False)], ["1:23.456 on lap 2"], []),
+])
+def test_an_invalid_best_lap_is_reported_after_the_last_lap(session, laps, investigated, reported):
+    sim = session(QUALIFY)
+    assert qualify(sim, *laps) == ["KQ:Invalid qualify time " + text for text in investigated]
+    sim.app.end_session()
+    sim.wait(10)
+    assert sim.chat == []
+    assert qualify(sim, (99000, False)) == [
+        "KQ_Best qualify lap invalid - Qualify time " + text for text in reported]
+    assert qualify(sim, (50000, False)) == [] and sim.app.cutting.best_qualify_time_ok != 50000
+    sim.new_session(RACE)
+    assert sim.chat == []
+
+
+def test_a_driver_whose_only_lap_was_cut_is_reported_without_a_time_a_moment_after_the_line(session):
+    sim = session(QUALIFY)
+    cut(sim)
+    sim.app.end_session()
+    sim.car.put(0, laps=1)
+    sim.frame()
+    sim.wait(1.5)
+    sim.graphics.iLastTime = 5007
+    sim.frame()
+    assert sim.chat[1:] == ["KQ:Invalid qualify time 5.007 on lap 1",
+                            "KQ_Best qualify lap invalid - Qualify time - on lap -"]
+    assert sim.sounds == ["cutting"] * 3
+    assert warnings(sim) == [["Last lap invalid! Under investigation", False, None]]
+
+
+@pytest.mark.parametrize("next_kind, chat", [
+    (RACE, ["KQ_Best qualify lap invalid - Qualify time 1:35.000 on lap 1"]), (QUALIFY, [])])
+def test_a_report_still_pending_at_the_next_session_names_the_best_valid_lap(session, next_kind, chat):
+    sim = session(QUALIFY)
+    qualify(sim, (95000, False), (83456, True))
+    sim.sounds.take()
+    sim.new_session(next_kind)
+    sim.new_session(RACE)
+    assert (sim.chat, len(sim.sounds), sim.app.cutting.best_qualify_time_ok) == (chat, len(chat), 0)
+
+
+@pytest.mark.parametrize("lap_time, text", [(0, "0.000"), (60000, "1:00.000"), (119999, "1:59.999"),
+                                            (3600000, "60:00.000"), (-1, "59.999")])
+def test_lap_times_as_text(session, lap_time, text):
+    assert session().app.cutting._time_to_string(lap_time) == text
+
+
+# Spoiling the lap on the simulator
+
+@pytest.mark.parametrize("extension, mandatory, requests, spoiled, errors", [
+    (PRESENT, "yes", 1, True, 0), (PRESENT, None, 0, False, 0), (ABSENT, "yes", 0, False, 0),
+    (FAILING, "yes", 11, False, 1)])
+def test_only_a_lap_that_the_simulator_has_not_spoiled_is_investigated(session, extension, mandatory, requests,
+                                                                       spoiled, errors):
+    sim = session(QUALIFY, extension=extension, mandatory=mandatory)
+    with recorded(sim) as calls:
+        cut(sim)
+    assert (calls.count(("ext_markLapAsSpoiled",)), sim.spoiled_laps == {1}) == (requests, spoiled)
+    assert sim.chat.take()[:-1] == ["KQ:Error - Lap not invalidated"] * errors
+    finish_lap(sim, 90000)
+    engine = sim.app.cutting
+    assert (engine.qualify_penalty, engine.best_qualify_time_ok) == ((False, 90000) if spoiled else (True, 0))
+    assert not engine.csp_current_lap_invalidated
+
+
+def test_a_refusal_is_retried_like_an_error(session):
+    sim = session(extension=PRESENT)
+    ac.ext_markLapAsSpoiled = iter([False] * 10 + [True]).__next__
+    sim.app.red_flag()
+    assert (sim.app.cutting.csp_current_lap_invalidated, sim.chat) == (True, [])
+
+
+def test_the_pits_spoil_the_lap_in_every_frame_until_a_red_flag_spoils_it_once(session):
+    sim = session(extension=FAILING)
+    sim.enter_pit_lane()
+    sim.stop_in_box(FRAME)
+    sim.chat.take()
+    sim.car.in_pit_box = True
+    sim.stand(3 * FRAME)
+    sim.app.red_flag()
+    sim.stand(1)
+    assert sim.chat == ["KQ:Error - Lap not invalidated"] * 4
+
+
+def test_the_extension_leaves_with_its_simulator():
+    with Simulator(extension=PRESENT):
+        with Simulator():
+            assert not hasattr(ac, "ext_markLapAsSpoiled")
+        assert ac.ext_markLapAsSpoiled()
+    assert not hasattr(ac, "ext_markLapAsSpoiled")
+
+
+# Settings and zones
+
+def test_the_settings_and_the_usable_zones_are_logged(session):
+    triangle = outline((1, 2), (3, 2), (3, 5))
+    sim = session(SECONDS_BETWEEN_CUTS=0.25, PENALTY_TYPE="sg-5", zones={
+        "Prohibited_Sector_0": {"Start": 0.2, "End": 0.3},
+        "Prohibited_Sector_1": {"Name": "T1", "Start": 0.1, "End": 0.15, **triangle},
+        "Cutting_Sector_0": {"Start": 0.2, **triangle, "Point_2_Z": None},
+        "Cutting_Sector_1": {"Start": 0.2, **triangle},
+        "Cutting_Sector_2": {"Start": 0.9, "End": 0.1},
+        "Cutting_Sector_4": triangle})
+    points = "[[1.0, 2.0], [3.0, 2.0], [3.0, 5.0]]"
+    assert logged(sim, "Cutting") == ["_read_settings - " + line for line in (
+        "cutting enabled - settings", "enabled_during_safety_car: False", "total_warnings: 2",
+        "wheels_out_permitted: 2", "tyre_dirt_level_enabled: False", "min_speed: 50", "seconds_between_cuts: 1",
+        "max_cutting_time: 3.0", "min_slow_down_ration: 0.75", "post_cutting_time: 2.0",
+        "qual_slow_down_speed_ratio: 0.75", "settings_max_qualify_sector_speed: 200", "penalty: sg - -5",
+        "custom_shaders_patch_mandatory: True", f"prohibited_areas: T1 - 0.1 - 0.15 - {points}",
+        "qualify_invalid_sectors: -", f"cutting_sectors:  - None - None - {points}",
+        "cutting_sectors:  - 0.9 - 0.1 - []")]
+
+
+@pytest.mark.parametrize("keys", [{"enabled": None}, {"MIN_SPEED": 50.5}, {"POST_CUTTING_TIME": None}])
+def test_without_its_switch_or_one_of_its_limits_cutting_is_off(session, keys):
+    sim = session(zones=LAST_CORNER, extension=PRESENT, PENALTY_TYPE=30, **keys)
+    engine = sim.app.cutting
+    assert logged(sim, "Cutting") == ["_read_settings - cutting NOT enabled", "_read_settings - cutting_sectors: -"]
+    assert (engine._get_cutting_enabled(), engine._get_total_warnings(), engine._get_seconds_between_cuts(),
+            engine._get_last_sector_settings(), engine._get_numeber_of_sectors_to_invalidate_next_lap(),
+            engine._get_penalty_list_desc()) == (False, 0, 0, (0, 0), 0, "dt")
+    cut(sim)
+    sim.enter_pit_lane()
+    assert (sim.chat, sim.spoiled_laps, sim.shown("Cutting")) == ([], set(), [])
+
+
+@pytest.mark.parametrize("polygon, inside, outside", [
+    ([(0, 0), (1, 0), (1, 1), (0, 1)], [(0.5, 0.5), (1, 0.5), (0.5, 1), (1, 1)], [(0, 0.5), (0.5, 0), (1, 0), (2, 1)]),
+    ([(0, 0), (4, 0), (2, 4)], [(2, 1), (3, 2)], [(2, 4), (1, 2)]),
+    ([(0, 0), (2, 2), (2, 0), (0, 2)], [(0.5, 1), (1.5, 1)], [(1, 0.5), (1, 1.5)]),
+    ([(0, 0), (2, 2)], [], [(0, 1), (1, 1)]),
+])
+def test_an_outline_owns_its_upper_and_right_edges(session, polygon, inside, outside):
+    holds = session().app.cutting._point_inside_polygon
+    assert [point for point in inside + outside if holds(*point, polygon)] == inside
+    with pytest.raises(IndexError):
+        holds(0, 0, [])
+
+
+@pytest.mark.parametrize("start, end, held", [(0.9, 0.1, [0.05, 0.1, 0.9]), (0.1, 0.9, [0.1, 0.5, 0.9]),
+                                              (None, 0.1, [0.05, 0.1, 0.5, 0.9])])
+def test_a_zone_s_stretch_includes_its_ends_and_may_span_the_line(session, start, end, held):
+    sim = session()
+    zone = trimwell.Sector(start, end, trimwell.Area(), "")
+
+    def holds(position):
+        sim.car.put(position)
+        sim.frame()
+        return sim.app.cutting._is_car_in_sector(zone)
+    assert list(filter(holds, [0.05, 0.1, 0.5, 0.9])) == held
+
+
+# The window
+
+def test_the_window_s_layout_and_its_placeholders(session):
+    sim = session()
+    window = sim.window("Cutting")
+    assert window.size == (250, 56)
+    assert [(picture.position, picture.size) for picture in window.children[:4]] == [((0, 15), (36, 36))] * 4
+    assert [label.position for label in window.children[4:]] == [(51, 9), (50, 8)] * 2 + [(51, 29), (50, 28)] * 2
+    cut(sim)
+    for sim.context.settings_app_active, shown in [
+            (True, ["Cutting Text", "SettingsCutIndicator", "Cut warnings: N/N"]),
+            (False, ["Cut track warning", RED, "Cut warnings: 1/2"])]:
+        sim.frame()
+        assert sim.shown("Cutting") == shown
+
+
+@pytest.mark.parametrize("enabled, arranging, visible", [("yes", False, True), ("no", False, False),
+                                                         ("no", True, True)])
+def test_the_window_is_forced_on_screen_only_while_cutting_is_on(session, enabled, arranging, visible):
+    sim = session(enabled=enabled)
+    sim.window("Cutting").visible, sim.context.settings_app_active = False, arranging
+    sim.frame()
+    assert sim.window("Cutting").visible is visible
