@@ -28,20 +28,15 @@ void Penalties::_ac_main() {
 }
 
 void Penalties::_read_settings() {
-    // A document that is missing altogether counts as one in which every key is.
-    const auto guarded = [](const auto& get) { return py::attempt(get).value_or(Document()); };
-    const Document rules = guarded([&] { return rulefold.config(); });
-    const Document admin = guarded([&] { return rulefold.ac_config(); });
-    const Document track = guarded([&] { return circfold.config(); });
-
-    read_serving_rules(rules);
-    const auto position = track.real("Boxvale", "Positon_For_Penalty_Laps");
+    read_serving_rules(rulefold.guarded_config());
+    const auto position = circfold.guarded_config().real("Boxvale", "Positon_For_Penalty_Laps");
     if (position) track_positon_for_penalty_laps = position;
     track_positon_for_penalty_laps_set = position && 0 <= *position && *position <= 1;
     if (enabled && track_positon_for_penalty_laps_set) {
         log("_read_settings - Track positon for penalty laps: {0}", position);
     }
 
+    const Document admin = rulefold.guarded_ac_config();
     set_cockpit_camera = admin.flag("General", "COCKPIT_CAMERA").value_or(false);
     log("_read_settings - set_cockpit_camera: {0}", set_cockpit_camera);
     guid_no_penalty = is_exempt_from_penalties(admin, std::string(driver_steam_guid));

@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "core/penalty.hpp"
-#include "host/component.hpp"
+#include "host/detector.hpp"
 
 namespace marvessa {
 
@@ -18,9 +18,9 @@ struct ExitPass {
 
 // A car that leaves the pit lane must keep inside the exit area until the end of the exit window.
 // Leaving the area earlier is crossing the pit-exit line.
-class Crossing : public Component, public ExitPass {
+class Crossing : public Detector, public ExitPass {
 public:
-    using Component::Component;
+    using Detector::Detector;
 
     // settings.cpp
     void _ac_main();
@@ -32,15 +32,8 @@ public:
     void _end_session() { session_ended = true; }
     void _ac_update(const UserSettings& current_settings);
 
-    Telemetry sim_info;
-    RulesView rulefold;
     TrackView circfold;
     PitLaneView boxvale;
-    Chat chat;
-    LedgerView penalties;
-    WarningsView notarel;
-    Sound sound;
-    UserSettings settings;
 
     std::optional<bool> enabled;           // nothing before start-up
     double normalized_start_position = 0;  // the exit window

@@ -1,6 +1,5 @@
 // Following the car out of the pit lane.
 #include "crossing.hpp"
-#include "host/announcer.hpp"
 
 namespace marvessa {
 namespace {
@@ -42,14 +41,14 @@ void Crossing::take_crossing() {
     const Int lap = online_obj.cars_list().local_lap_number();
     if (session_ended) return;
 
-    const Announcer announcer{penalties, notarel, chat, sound, settings, SOUND_CROSSING};
     const Int session = sim_info.graphics().session();
     if (session == AC_SESSION_RACE) {
-        announcer.penalise(race_penalty,
-                           {.cause_code = PENALTY_CAUSE_CROSSING, .name = "crossing", .lap = lap});
+        announcer(SOUND_CROSSING)
+            .penalise(race_penalty, {.cause_code = PENALTY_CAUSE_CROSSING, .name = "crossing", .lap = lap});
     } else {
         const std::string_view kind = session == AC_SESSION_QUALIFY ? "qualify lap" : "lap";
-        announcer.report(CROSSING_WARNING, fill("{0} on {1} {2}", CROSSING_WARNING, kind, lap));
+        announcer(SOUND_CROSSING)
+            .report(CROSSING_WARNING, fill("{0} on {1} {2}", CROSSING_WARNING, kind, lap));
     }
 }
 

@@ -9,11 +9,11 @@ MARVESSA_MODULE(crossing, "The pit-exit line.") {
     module.CONSTANTS(SOUND_CROSSING, AC_PAUSE, DRIVE_THROUGH, STOP_AND_GO, TIME_PENALTY,
                      PENALTY_CAUSE_CROSSING);
 
-    component_class<Crossing>(module, "Crossing", "Penalises crossing the line at the pit exit.")
-        .METHODS(_read_settings, _new_session, _end_session, _get_penalty_list_desc)
+    detector_class<Crossing>(module, "Crossing", "Penalises crossing the line at the pit exit.")
+        .METHODS(_new_session, _end_session, _get_penalty_list_desc)
         .METHOD(_ac_update, "settings")
         .METHOD_AS(_inside_exit_area, is_inside, "x", "y", "poly")
-        .FIELDS(sim_info, rulefold, circfold, boxvale, chat, penalties, notarel, sound, settings)
+        .FIELDS(circfold, boxvale)
         .FIELDS(penalty, crossing_possibile, session_ended)
         .FIELDS(enabled, normalized_start_position, normalized_end_position, exit_area)
         .FIELD_AS(penalty_type, race_penalty.code)

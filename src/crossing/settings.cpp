@@ -10,14 +10,9 @@ constexpr std::size_t MIN_AREA_POINTS = 4;
 }  // namespace
 
 void Crossing::_ac_main() {
-    sim_info = online_obj.sim_info();
-    rulefold = online_obj.rulefold();
+    copy_references();
     circfold = online_obj.circfold();
     boxvale = online_obj.boxvale();
-    chat = online_obj.chat();
-    penalties = online_obj.penalties();
-    notarel = online_obj.notarel();
-    sound = online_obj.sound();
     ExitPass::operator=({.penalty = true});  // a pass that is already under way is not judged
     sound._new_sound(SOUND_CROSSING, "crossing");
     race_penalty = {};

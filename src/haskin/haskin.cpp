@@ -108,8 +108,8 @@ double Haskin::metres_along_track_to_entry(const Graphics& graphics) const {
 
 void Haskin::_show_app() {
     const Int kmh = speed_set ? speeding.speed() : rounded(sim_info.physics().speedKmh());
-    panel.upper.display.set_text(speed_reading_.text_of(kmh));
-    panel.lower.display.set_text(speed_set ? "" : distance_reading_.text_of(distance));
+    panel.upper.display.set_text(speed_reading_.text_of({kmh}));
+    panel.lower.display.set_text(speed_set ? "" : distance_reading_.text_of({distance}));
     light_lamp(kmh);
     if (app_showed) return;
     panel.show_lines();
@@ -128,12 +128,6 @@ void Haskin::_hide_app() {
     if (!app_showed) return;
     panel.hide_display();
     app_showed = false;
-}
-
-std::string_view Haskin::Reading::text_of(Int new_value) {
-    if (value != new_value) text = fill(pattern, new_value);
-    value = new_value;
-    return text;
 }
 
 }  // namespace marvessa

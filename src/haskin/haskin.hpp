@@ -45,15 +45,6 @@ public:
     Int distance = 0;  // metres to the pit entry
 
 private:
-    // A number with its unit. It is written in every frame, so the text is made only when the number changes.
-    struct Reading {
-        std::string_view text_of(Int new_value);
-
-        std::string_view pattern;
-        std::optional<Int> value = {};
-        std::string text = {};
-    };
-
     void lay_out(const Scale& scale) override { panel.lay_out(scale); }
     void set_placeholders_visible(bool visible) override { panel.set_placeholders_visible(visible); }
 
@@ -64,8 +55,8 @@ private:
     double metres_along_track_to_entry(const Graphics& graphics) const;
     void light_lamp(Int kmh) const;
 
-    Reading speed_reading_{"{0} Km/h"};
-    Reading distance_reading_{"{0} meters"};
+    Reading<1> speed_reading_{"{0} Km/h"};
+    Reading<1> distance_reading_{"{0} meters"};
 };
 
 }  // namespace marvessa

@@ -15,13 +15,13 @@ MARVESSA_MODULE(haskin, "Pit-lane speeding and its window.") {
 
     add_zone_classes(module);
 
-    component_class<Speeding>(module, "Speeding", "Judges the speed at the pit entry.")
+    detector_class<Speeding>(module, "Speeding", "Judges the speed at the pit entry.")
         .with(LADDER_ROWS<parse_penalty>)
-        .METHODS(_read_settings, _ac_update, _new_session, _end_session)
+        .METHODS(_ac_update, _new_session, _end_session)
         .METHODS(_get_enabled, _get_speed_limit, _get_new_speeding)
         .METHOD_AS(_render_app, do_nothing)
         .METHOD_AS(_point_inside_area, is_inside, "x", "y", "polygon")
-        .FIELDS(sim_info, rulefold, circfold, boxvale, chat, penalties, notarel, sound, settings)
+        .FIELDS(circfold, boxvale)
         .FIELDS(enabled, speed_limit, no_entry_pit_line_area, no_entry_pit_line_area_set)
         .FIELDS(speed, speeding, was_speeding, entry_boxvale, reset_entry_boxvale, session_ended,
                 hide_haskin);

@@ -6,19 +6,13 @@ namespace marvessa {
 namespace {
 
 constexpr std::string_view NO_ENTRY_SECTION = "No_Entry_Boxvale_Area";
-constexpr std::size_t MIN_OUTLINE_POINTS = 3;
 
 }  // namespace
 
 void Speeding::_ac_main() {
-    sim_info = online_obj.sim_info();
-    rulefold = online_obj.rulefold();
+    copy_references();
     circfold = online_obj.circfold();
     boxvale = online_obj.boxvale();
-    chat = online_obj.chat();
-    penalties = online_obj.penalties();
-    notarel = online_obj.notarel();
-    sound = online_obj.sound();
     settings = online_obj.settings();
     _new_session();
     sound._new_sound(SOUND_SPEEDING, SOUND_SPEEDING);
@@ -55,9 +49,8 @@ bool Speeding::read_penalties(const Document& rules) {
 void Speeding::read_no_entry_area(const Document& track) {
     if (!track.has_section(NO_ENTRY_SECTION)) return;
     const auto start = track.real(NO_ENTRY_SECTION, "Start");
-    const auto area = py::Ref<Area>::make();
-    area->polygon = track.points(NO_ENTRY_SECTION);
-    if (area->polygon.size() < MIN_OUTLINE_POINTS) return;
+    const auto area = py::Ref<Area>::make(track.points(NO_ENTRY_SECTION));
+    if (!area->is_outline()) return;
     no_entry_pit_line_area = py::Ref<Sector>::make(start, std::nullopt, area, "");
     no_entry_pit_line_area_set = true;
 }

@@ -2,7 +2,6 @@
 #include "speeding.hpp"
 
 #include "core/lap.hpp"
-#include "host/announcer.hpp"
 #include "host/library.hpp"
 
 namespace marvessa {
@@ -37,19 +36,18 @@ void Speeding::judge_entry(const Graphics& graphics) {
 
 // Only a race has penalties.
 void Speeding::announce(Int session, Int kmh, Int lap) const {
-    const Announcer announcer{penalties, notarel, chat, sound, settings, SOUND_SPEEDING};
     if (session == AC_SESSION_RACE) {
         const Offence offence{.cause_code = PENALTY_CAUSE_SPEEDING,
                               .name = "speeding",
                               .lap = lap,
                               .kmh = kmh,
                               .in_pit_lane = true};
-        announcer.penalise(ladder.penalty_for(static_cast<double>(kmh)), offence);
+        announcer(SOUND_SPEEDING).penalise(ladder.penalty_for(static_cast<double>(kmh)), offence);
     } else {
         const std::string warning = fill("Speeding {0} Km/h", kmh);
         const bool qualifying = session == AC_SESSION_QUALIFY;
-        announcer.report(warning,
-                         fill(qualifying ? "{0} on qualify lap {1}" : "{0} on lap {1}", warning, lap));
+        announcer(SOUND_SPEEDING)
+            .report(warning, fill(qualifying ? "{0} on qualify lap {1}" : "{0} on lap {1}", warning, lap));
     }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/ladder.hpp"
-#include "host/component.hpp"
+#include "host/detector.hpp"
 #include "host/zone.hpp"
 
 namespace marvessa {
@@ -20,9 +20,9 @@ struct SpeedingSession {
 };
 
 // Judges the speed in the one frame in which the local car enters the pit lane.
-class Speeding : public Component, public SpeedingSession {
+class Speeding : public Detector, public SpeedingSession {
 public:
-    using Component::Component;
+    using Detector::Detector;
 
     // settings.cpp
     void _ac_main();
@@ -38,15 +38,8 @@ public:
     Int _get_speed_limit() const { return speed_limit; }
     std::string _get_penalty_list_desc() const { return ladder.description(); }
 
-    Telemetry sim_info;
-    RulesView rulefold;
     TrackView circfold;
     PitLaneView boxvale;
-    Chat chat;
-    LedgerView penalties;
-    WarningsView notarel;
-    Sound sound;
-    UserSettings settings;
 
     bool enabled = false;
     Int speed_limit = 0;  // km/h

@@ -1,6 +1,5 @@
 #include "launchet.hpp"
 
-#include "host/announcer.hpp"
 #include "host/ladder_settings.hpp"
 
 namespace marvessa {
@@ -24,12 +23,7 @@ Penalty parse_jump_start_penalty(std::string_view setting) {
 }
 
 void Launchet::_ac_main() {
-    sim_info = online_obj.sim_info();
-    rulefold = online_obj.rulefold();
-    chat = online_obj.chat();
-    penalties = online_obj.penalties();
-    notarel = online_obj.notarel();
-    sound = online_obj.sound();
+    copy_references();
     settings = online_obj.settings();
     _new_session();
     sound._new_sound(SOUND_LAUNCHET, SOUND_LAUNCHET);
@@ -66,7 +60,7 @@ void Launchet::penalise_jump_start() {
     const Penalty penalty = ladder.penalty_for(kmh);
     Offence offence{.cause_code = PENALTY_CAUSE_LAUNCHET, .name = "jump start", .kmh = rounded(kmh)};
     if (penalty.code != DISQUALIFYING) offence.laps_to_serve = laps_to_serve();
-    Announcer{penalties, notarel, chat, sound, settings, SOUND_LAUNCHET}.penalise(penalty, offence);
+    announcer(SOUND_LAUNCHET).penalise(penalty, offence);
 }
 
 // A jump start is to be served early, and a lap earlier still where laps are not counted at the line.

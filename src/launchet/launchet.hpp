@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/ladder.hpp"
-#include "host/component.hpp"
+#include "host/detector.hpp"
 
 namespace marvessa {
 
@@ -13,23 +13,15 @@ Penalty parse_jump_start_penalty(std::string_view setting);
 
 // Penalises a jump start. The simulator's penalty flag during the countdown gives it away, and the car's
 // speed at the start signal picks the penalty.
-class Launchet : public Component {
+class Launchet : public Detector {
 public:
-    using Component::Component;
+    using Detector::Detector;
 
     void _ac_main();
     void _read_settings();
     void _new_session() { temp_launchet = launchet = false; }
     void _ac_update();
     std::string _get_penalty_list_desc() const { return ladder.description(); }
-
-    Telemetry sim_info;
-    RulesView rulefold;
-    Chat chat;
-    LedgerView penalties;
-    WarningsView notarel;
-    Sound sound;
-    UserSettings settings;
 
     Ladder ladder;
     Int laps_to_take = 0;  // as the ledger allows for other penalties

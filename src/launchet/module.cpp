@@ -10,9 +10,8 @@ MARVESSA_MODULE(launchet, "Jump starts.") {
         .CONSTANTS(DRIVE_THROUGH, STOP_AND_GO, DISQUALIFYING, TIME_PENALTY)
         .CONSTANTS(STOP_AND_GO_10, STOP_AND_GO_20, STOP_AND_GO_30, PENALTY_CAUSE_LAUNCHET);
 
-    component_class<Launchet>(module, "Launchet", "Judges the start of a race.")
+    detector_class<Launchet>(module, "Launchet", "Judges the start of a race.")
         .with(LADDER_ROWS<parse_jump_start_penalty>)
-        .METHODS(_read_settings, _new_session, _ac_update)
-        .FIELDS(sim_info, rulefold, chat, penalties, notarel, sound, settings)
+        .METHODS(_new_session, _ac_update)
         .FIELDS(laps_to_take, temp_launchet, launchet);
 }

@@ -16,7 +16,7 @@ void Stewdesk::_ac_main() {
 }
 
 void Stewdesk::grant_listed_rights() {
-    const auto guids = py::attempt([&] { return rulefold.ac_config().get("Admin", "GUIDs"); });
+    const auto guids = rulefold.guarded_ac_config().text("Admin", "GUIDs");
     if (!lists_guid(guids, driver_steam_guid)) return;
     log("__init__ - You are admin of Marvessa");
     admin = true;

@@ -34,9 +34,9 @@ void Cutting::check_lap_time(Int lap_time) {
 }
 
 void Cutting::investigate_lap(Int lap_time) {
-    announcer().report(
-        "Last lap invalid! Under investigation",
-        fill("Invalid qualify time {0} on lap {1}", _time_to_string(lap_time), last_qualify_lap));
+    announcer(SOUND_CUTTING)
+        .report("Last lap invalid! Under investigation",
+                fill("Invalid qualify time {0} on lap {1}", _time_to_string(lap_time), last_qualify_lap));
     qualify_penalty = true;
 }
 
@@ -52,7 +52,7 @@ void Cutting::report_best_lap(const QualifyRecord& record) const {
     const std::string lap = has_lap ? to_text(record.best_qualify_lap_ok) : "-";
     chat._add_message(CHAT_PENALTY,
                       fill("Best qualify lap invalid - Qualify time {0} on lap {1}", time, lap));
-    announcer().play_sound();
+    announcer(SOUND_CUTTING).play_sound();
 }
 
 // "59.999" or "1:23.456".

@@ -3,8 +3,7 @@
 #include <utility>
 #include <vector>
 
-#include "host/announcer.hpp"
-#include "host/component.hpp"
+#include "host/detector.hpp"
 #include "host/zone.hpp"
 
 namespace marvessa {
@@ -94,13 +93,13 @@ struct CuttingSession {
 };
 
 // Follows each cut of the local car to its verdict, and draws the consequences for the race or the lap.
-class Cutting : public Component,
+class Cutting : public Detector,
                 public CuttingSettings,
                 public CutState,
                 public QualifyRecord,
                 public CuttingSession {
 public:
-    using Component::Component;
+    using Detector::Detector;
 
     // settings.cpp
     void _read_settings();
@@ -148,16 +147,9 @@ public:
         return {settings_max_qualify_sector_speed, qual_slow_down_speed_ratio};
     }
 
-    Telemetry sim_info;
-    RulesView rulefold;
     TrackView circfold;
     PitLaneView boxvale;
-    Chat chat;
-    LedgerView penalties;
     SafetyCarView safety_car;
-    WarningsView notarel;
-    Sound sound;
-    UserSettings settings;
     bool csp_invalid_lap_active = false;  // the simulator can spoil a lap
 
     // This frame.
@@ -178,7 +170,6 @@ private:
     bool& invalid_lap_flag(Int session) {
         return session == AC_SESSION_QUALIFY ? invalid_qualify_lap : invalid_practice_lap;
     }
-    Announcer announcer() const { return {penalties, notarel, chat, sound, settings, SOUND_CUTTING}; }
 
     void read_rules();
     void log_rules() const;

@@ -59,17 +59,18 @@ void Cutting::handle_cut(const Graphics& graphics) {
     if (session == AC_SESSION_RACE) return count_race_cut(lap);
     invalid_lap_flag(session) = true;
     notarel._add_new_blinking_lap("Cutting! Invalid lap, slow down", BLINKING, graphics.completedLaps());
-    announcer().play_sound();
+    announcer(SOUND_CUTTING).play_sound();
 }
 
 void Cutting::count_race_cut(Int lap) {
     ++cutting_ammount;
     if (cutting_ammount > total_warnings) {
         cutting_ammount = 0;
-        announcer().penalise(penalty, {.cause_code = PENALTY_CAUSE_CUTTING, .name = "cutting", .lap = lap});
+        announcer(SOUND_CUTTING)
+            .penalise(penalty, {.cause_code = PENALTY_CAUSE_CUTTING, .name = "cutting", .lap = lap});
     } else {
-        announcer().report("Cutting warning",
-                           fill("Cutting warnings: {0}/{1}", cutting_ammount, total_warnings));
+        announcer(SOUND_CUTTING)
+            .report("Cutting warning", fill("Cutting warnings: {0}/{1}", cutting_ammount, total_warnings));
     }
 }
 

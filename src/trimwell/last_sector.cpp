@@ -50,7 +50,7 @@ void Cutting::announce_last_sector_cut(Int session) {
     } else if (has_rules(session)) {
         chat._add_message(CHAT_INFO, fill(LAST_SECTOR_NEWS, last_lap, current_lap));
         notarel._add_new_blinking("Cutting at last corner! Invalid lap, slow down", BLINKING);
-        announcer().play_sound();
+        announcer(SOUND_CUTTING).play_sound();
         invalid_lap_flag(session) = true;
     }
 }

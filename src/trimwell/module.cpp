@@ -27,11 +27,11 @@ MARVESSA_MODULE(trimwell, "Track-limit cutting and its window.") {
 
     add_zone_classes(module);
 
-    component_class<Cutting>(module, "Cutting", "Judges the local car's cuts of the track.")
+    detector_class<Cutting>(module, "Cutting", "Judges the local car's cuts of the track.")
         .METHOD(_ac_update, "settings")
         .METHOD(_new_session, "settings")
-        .METHODS(_read_settings, _end_session, _set_red_flag, _set_current_lap_invalid)
-        .FIELDS(sim_info, rulefold, circfold, boxvale, chat, penalties, safety_car, notarel, sound, settings)
+        .METHODS(_end_session, _set_red_flag, _set_current_lap_invalid)
+        .FIELDS(circfold, boxvale, safety_car)
         .FIELDS(current_time, current_speed, car_position, car_position_x, car_position_z, in_boxvale)
         // Settings
         .METHODS(_get_cutting_enabled, _get_total_warnings, _get_wheels_out_permitted,

@@ -4,15 +4,10 @@
 namespace marvessa {
 
 void Cutting::_ac_main() {
-    sim_info = online_obj.sim_info();
-    rulefold = online_obj.rulefold();
+    copy_references();
     circfold = online_obj.circfold();
     boxvale = online_obj.boxvale();
-    chat = online_obj.chat();
-    penalties = online_obj.penalties();
     safety_car = online_obj.safety_car();
-    notarel = online_obj.notarel();
-    sound = online_obj.sound();
     csp_invalid_lap_active = ac::can_mark_lap_as_spoiled();
     CuttingSettings::operator=({});
     wipe_session();

@@ -6,7 +6,6 @@ namespace {
 
 constexpr std::string_view SECTION = "Cutting";
 constexpr Int MIN_SECONDS_BETWEEN_CUTS = 1;
-constexpr std::size_t MIN_OUTLINE_POINTS = 3;
 
 CutLimits read_limits(const Document& rules) {
     return {
@@ -28,12 +27,12 @@ Zone read_zone(const Document& track, std::string_view section) {
     const auto start = track.real(section, "Start");
     const auto end = start ? track.real(section, "End") : std::nullopt;
     const std::string name = track.text(section, "Name").value_or("");
-    const auto area = py::Ref<Area>::make(Area{track.points(section)});
+    const auto area = py::Ref<Area>::make(track.points(section));
     return Zone::make(end ? start : std::nullopt, end, area, name);
 }
 
 bool has_outline(const Zone& zone) {
-    return zone->area->polygon.size() >= MIN_OUTLINE_POINTS;
+    return zone->area->is_outline();
 }
 
 bool has_outline_or_stretch(const Zone& zone) {
@@ -53,10 +52,8 @@ void add_zones(Zones& zones, const Document& track, std::string_view family, boo
 
 void Cutting::_read_settings() {
     read_rules();
-    const auto is_mandatory = [&] {
-        return rulefold.ac_config().getboolean("Custom_Shaders_Patch", "MANDATORY");
-    };
-    csp_mandatory = enabled && py::attempt(is_mandatory).value_or(false);
+    csp_mandatory =
+        enabled && rulefold.guarded_ac_config().flag("Custom_Shaders_Patch", "MANDATORY").value_or(false);
     if (enabled) {
         log_rules();
         read_zones();
@@ -68,7 +65,7 @@ void Cutting::_read_settings() {
 
 // One unreadable limit switches cutting off: nobody is judged by half a rule.
 void Cutting::read_rules() {
-    const Document rules = py::attempt([&] { return rulefold.config(); }).value_or(Document());
+    const Document rules = rulefold.guarded_config();
     enabled = rules.flag("General", "ENABLE_CUTTING_PENALTIES").value_or(false);
     if (!enabled) return;
 

@@ -62,11 +62,7 @@ std::string_view Trimwell::warnings_text() {
     const Int cuts = cutting.cutting_ammount();
     const Int warnings = cutting.total_warnings();
     if (cuts >= warnings && !online_obj.next_rendering_blink_on()) return "";
-    if (counted_ != std::pair(cuts, warnings)) {
-        counted_text_ = fill("Cut warnings: {0}/{1}", cuts, warnings);
-        counted_ = {cuts, warnings};
-    }
-    return counted_text_;
+    return warnings_reading_.text_of({cuts, warnings});
 }
 
 void Trimwell::_hide_app() {

@@ -44,9 +44,7 @@ private:
     std::string_view status_text();
     std::string_view warnings_text();
 
-    // The count stands on screen for a whole race; its text is made only when it changes.
-    std::optional<std::pair<Int, Int>> counted_;
-    std::string counted_text_;
+    Reading<2> warnings_reading_{"Cut warnings: {0}/{1}"};
 };
 
 }  // namespace marvessa

@@ -12,14 +12,17 @@ namespace marvessa {
 // Details of a penalty's cause for the server side, such as the measured speed.
 using CauseParameters = std::optional<std::vector<std::string>>;
 
+// For guarded reads: a document that is missing altogether counts as one in which every key is.
+inline Document guarded_document(const py::Object& holder, py::Name& name) {
+    return py::attempt([&] { return holder.attr<Document>(name); }).value_or(Document());
+}
+
 // `rulefold`
 struct RulesView : py::Object {
     ATTRIBUTE(Document, config)     // the penalty settings
     ATTRIBUTE(Document, ac_config)  // the admin settings
-    // For guarded reads: a document that is missing altogether counts as one in which every key is.
-    Document guarded_config() const {
-        return py::attempt([&] { return config(); }).value_or(Document());
-    }
+    Document guarded_config() const { return guarded_document(*this, "config"_name); }
+    Document guarded_ac_config() const { return guarded_document(*this, "ac_config"_name); }
 
     using Real = std::optional<double>;
     Real _get_normalized_light_off_position() const {
@@ -32,6 +35,7 @@ struct RulesView : py::Object {
 // `circfold`
 struct TrackView : py::Object {
     ATTRIBUTE(Document, config)
+    Document guarded_config() const { return guarded_document(*this, "config"_name); }
 };
 
 // `boxvale`

@@ -25,4 +25,11 @@ py::Class<T> component_class(const py::Module& module, const char* name, const c
         .FIELDS(online_obj);
 }
 
+template <class T>
+py::Class<T> detector_class(const py::Module& module, const char* name, const char* doc) {
+    return component_class<T>(module, name, doc)
+        .METHOD(_read_settings)
+        .FIELDS(sim_info, rulefold, chat, penalties, notarel, sound, settings);
+}
+
 }  // namespace marvessa

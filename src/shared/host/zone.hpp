@@ -10,6 +10,9 @@
 namespace marvessa {
 
 struct Area {
+    explicit Area(Polygon points = {}) : polygon(std::move(points)) {}
+
+    bool is_outline() const { return polygon.size() >= 3; }
     void _reset_area();
     void _add_point(double x, double z);
     // Python gets the same list each time, which goes on growing with the outline until the next reset.

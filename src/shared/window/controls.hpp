@@ -33,6 +33,25 @@ struct Anchor {
     Rgb color{};
 };
 
+// A text of whole numbers that is written in every frame, and so is made only when they change.
+template <std::size_t Count>
+class Reading {
+public:
+    explicit Reading(std::string_view pattern) : pattern_(pattern) {}
+
+    std::string_view text_of(const std::array<Int, Count>& numbers) {
+        if (numbers != numbers_)
+            text_ = std::apply([this](auto... each) { return fill(pattern_, each...); }, numbers);
+        numbers_ = numbers;
+        return text_;
+    }
+
+private:
+    std::string_view pattern_;
+    std::optional<std::array<Int, Count>> numbers_;
+    std::string text_;
+};
+
 // A text drawn twice, in black and then in colour, so that it reads on any background.
 struct ShadowedText {
     void create(const App& app);
