@@ -147,6 +147,10 @@ class Simulator:
         self.frame()
         self.start_race()
 
+    def call_safety_car_in(self):
+        """The server's word that the safety car comes in this lap, with every car's laps as it counts them."""
+        self.app.safety_car_this_lap([[car_id, car.counted_laps] for car_id, car in enumerate(self.cars)])
+
     # Frames
 
     def frame(self, seconds=FRAME):

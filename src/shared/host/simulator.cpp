@@ -149,6 +149,10 @@ bool isConnected(Int car_id) {
     return api().call<bool>("isConnected"_name, car_id);
 }
 
+bool is_surely_connected(Int car_id) {
+    return api().call("isConnected"_name, car_id).equals(py::to_python(1));
+}
+
 bool isCarInPitline(Int car_id) {
     return api().call<bool>("isCarInPitline"_name, car_id);
 }

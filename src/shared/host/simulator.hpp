@@ -61,6 +61,7 @@ Int getServerHttpPort();
 Int getCarsCount();
 std::string getCarName(Int car_id);
 bool isConnected(Int car_id);
+bool is_surely_connected(Int car_id);  // the answer is exactly 1, so no error code passes for a yes
 bool isCarInPitline(Int car_id);
 bool isCarInPit(Int car_id);
 inline bool in_pit_lane_or_box(Int car_id) {
