@@ -22,7 +22,7 @@ void Pacemond::_render_app() {
 // The window goes blank, once, and stays so until the next session.
 void Pacemond::show_red_flag() const {
     if (safety_car.red_flag_set()) return;
-    switch_pictures(nullptr);
+    for (const Control* signal : signals()) signal->hide();
     safety_car.mark_red_flag_set();
 }
 
@@ -62,16 +62,14 @@ const Control& Pacemond::safety_car_picture() const {
     return safety_car.sc_light_off() ? safety_car_indicator_off : safety_car_indicator_on;
 }
 
-void Pacemond::show_only(const Control& picture) {
-    switch_pictures(&picture);
-    app_showed = true;
+std::array<const Control*, 4> Pacemond::signals() const {
+    return {&safety_car_indicator_on, &safety_car_indicator_off, &safety_car_green_light,
+            &safety_car_red_light};
 }
 
-void Pacemond::switch_pictures(const Control* shown) const {
-    for (const Control* picture : {&safety_car_indicator_on, &safety_car_indicator_off,
-                                   &safety_car_green_light, &safety_car_red_light}) {
-        picture->set_visible(picture == shown);
-    }
+void Pacemond::show_only(const Control& picture) {
+    for (const Control* signal : signals()) signal->set_visible(signal == &picture);
+    app_showed = true;
 }
 
 void Pacemond::_show_app() {
@@ -83,7 +81,7 @@ void Pacemond::_show_app() {
 
 void Pacemond::_hide_app() {
     if (!app_showed) return;
-    switch_pictures(nullptr);
+    for (const Control* signal : signals()) signal->hide();
     virtual_safety_car_indicator_on.hide();
     virtual_safety_car_indicator_off.hide();
     delta_time.display.hide();

@@ -64,8 +64,8 @@ private:
     void show_racing();
     void begin_green_light();
     const Control& safety_car_picture() const;
+    std::array<const Control*, 4> signals() const;  // the pictures that the display rule chooses from
     void show_only(const Control& picture);
-    void switch_pictures(const Control* shown) const;
 };
 
 }  // namespace marvessa

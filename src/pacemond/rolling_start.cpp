@@ -20,7 +20,11 @@ void Safety_Car::run_rolling_start() {
         race_started = true;
     }
     if (!race_started) return;
-    red_light&& is_due(green_light_show_time, wall_clock()) ? show_green_light() : follow_field();
+    if (red_light && is_due(green_light_show_time, wall_clock())) {
+        show_green_light();
+    } else {
+        follow_field();
+    }
 }
 
 // A driver who joins a running race has no formation lap.
