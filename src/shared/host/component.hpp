@@ -14,7 +14,7 @@ public:
 
     template <class... Values>
     void log(std::string_view pattern, const Values&... values) const {
-        _ac_log(py::to_python(fill(pattern, values...)));
+        _ac_log(py::to_python(marvessa::fill(pattern, values...)));  // unqualified, it may be std::fill
     }
 
     const Online_Context online_obj;
