@@ -1,4 +1,6 @@
 // Which flag each slot shows. In each rule the first line that holds decides.
+#include <functional>
+
 #include "host/library.hpp"
 #include "pennrow.hpp"
 
@@ -7,8 +9,8 @@ namespace {
 
 constexpr double GREEN_FLAG_SECONDS = 10;
 
-void show_only(const Flag* chosen, std::initializer_list<Flag*> slot) {
-    for (Flag* flag : slot) flag->set_visible(flag == chosen);
+void show_only(const Flag* chosen, std::initializer_list<std::reference_wrapper<Flag>> slot) {
+    for (Flag& flag : slot) flag.set_visible(&flag == chosen);
 }
 
 }  // namespace
@@ -20,9 +22,9 @@ void Pennrow::_set_red_flag() {
 
 void Pennrow::_render_app() {
     const Int simulator_flag = sim_info.graphics().flag();
-    show_only(choose_black(simulator_flag), {&black, &black_white});
-    show_only(choose_blue(), {&blue});
-    show_only(choose_main(simulator_flag), {&checkered, &red, &green, &yellow, &white});
+    show_only(choose_black(simulator_flag), {black, black_white});
+    show_only(choose_blue(), {blue});
+    show_only(choose_main(simulator_flag), {checkered, red, green, yellow, white});
 }
 
 const Flag* Pennrow::choose_black(Int simulator_flag) const {
