@@ -17,6 +17,7 @@ struct Document : py::Object {
     using Key = std::string_view;
 
     bool has_section(Key section) const { return call<bool>("has_section"_name, section); }
+    std::vector<std::string> sections() const { return call<std::vector<std::string>>("sections"_name); }
 
     // Required reads: a missing or unreadable value raises.
     std::string get(Key section, Key key) const { return call<std::string>("get"_name, section, key); }

@@ -24,6 +24,9 @@ inline std::string stripped(const py::Object& text) {
     return text.call<std::string>("strip"_name);
 }
 
+// The text of a byte string, without the bytes that are not valid UTF-8.
+py::Object valid_utf8_text(const py::Object& bytes);
+
 bool path_exists(std::string_view path);
 void make_folder(std::string_view path);
 void make_folder_with_parents(std::string_view path);

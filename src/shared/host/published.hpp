@@ -131,7 +131,7 @@ struct LedgerView : py::Object {
 
 // `safety_car`
 struct SafetyCarView : py::Object {
-    ATTRIBUTE(std::string, car_model)
+    ATTRIBUTE(std::optional<std::string>, car_model)
     ATTRIBUTE(bool, safety_car_start)
     ATTRIBUTE(bool, show_pacemond)  // a safety-car phase is in force
     ATTRIBUTE(bool, no_overtaking)

@@ -110,6 +110,13 @@ Object new_tuple(std::span<const Object> items) {
     return make_sequence<PyTuple_New, PyTuple_SetItem>(items);
 }
 
+Object new_dict(std::initializer_list<std::pair<std::string_view, Object>> entries) {
+    Object dict = Object::steal(PyDict_New());
+    for (const auto& [key, value] : entries)
+        checked(PyDict_SetItem(dict.raw(), to_python(key).raw(), value.raw()));
+    return dict;
+}
+
 std::vector<Object> sequence_items(const Object& sequence) {
     // Asking for the length first turns away an endless iterator.
     std::vector<Object> items(static_cast<std::size_t>(sequence.length()));

@@ -55,6 +55,7 @@ struct Convert<std::optional<T>> {
 
 Object new_list(std::span<const Object> items);
 Object new_tuple(std::span<const Object> items);
+Object new_dict(std::initializer_list<std::pair<std::string_view, Object>> entries);
 std::vector<Object> sequence_items(const Object& sequence);
 // Fills `items` from a sequence of exactly that length.
 void unpack(const Object& sequence, std::span<Object> items);

@@ -67,6 +67,11 @@ Object Object::attr(std::string_view name) const {
     return steal(PyObject_GetAttr(self.raw(), to_python(name).raw()));
 }
 
+Object Object::get_item(const Object& key) const {
+    const Object self = *this;
+    return steal(PyObject_GetItem(self.raw(), key.raw()));
+}
+
 void Object::set_attribute(Name& name, const Object& value) const {
     const Object self = *this;
     if (PyObject_SetAttr(self.raw(), interned(name), value.raw()) < 0) throw_pending();

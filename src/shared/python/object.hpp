@@ -64,6 +64,12 @@ public:
     // For a name that is only known at run time.
     Object attr(std::string_view name) const;
 
+    // object[key]
+    template <class T, class Key>
+    T item(const Key& key) const {
+        return result<T>(get_item(to_python(key)));
+    }
+
     template <class T>
     void set_attr(Name& name, const T& value) const {
         set_attribute(name, to_python(value));
@@ -113,6 +119,7 @@ private:
 
     static void drop(Raw* owned) noexcept;
     Object get_attribute(Name& name) const;
+    Object get_item(const Object& key) const;
     void set_attribute(Name& name, const Object& value) const;
     Object call_method(Name& name, std::span<const Object> arguments) const;
     Object call_function(std::span<const Object> arguments) const;
