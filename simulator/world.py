@@ -219,6 +219,15 @@ class Simulator:
         self.car.kmh = 0
         self.wait(seconds)
 
+    def open_flap(self, seconds=FRAME):
+        """Drives on with the DRS flap open, and leaves it open."""
+        self.physics.drs = 1.0
+        self.wait(seconds)
+
+    def close_flap(self, seconds=FRAME):
+        self.physics.drs = 0.0
+        self.wait(seconds)
+
     def enter_pit_lane(self, kmh=80, at=None):
         self.drive_to(at or self.track.pit_entry, step=0.5)
         self.car.in_pit_lane = True

@@ -32,6 +32,7 @@ Int random_below(Int bound) {
 
 bool lists_member(const py::Object& object, std::string_view name) {
     return builtins_module().call("dir"_name, object).call<bool>("__contains__"_name, name);
+}
 
 py::Object valid_utf8_text(const py::Object& bytes) {
     return builtins_module().call("str"_name, bytes, "utf-8", "ignore");

@@ -1,0 +1,127 @@
+// Start-up: whether DRS control is on, and by which rules.
+#include "wingtel.hpp"
+
+namespace marvessa {
+namespace {
+
+constexpr Int DEFAULT_GAP = 1;  // seconds, for a gap that nobody could keep
+constexpr Int MIN_ENABLE_LAPS = 2;
+constexpr Int DEFAULT_TOLERANCE = 1;  // second, and opening
+
+std::string_view drs_section(const Document& rules) {
+    return rules.has_section("Drs") || !rules.has_section("DRS") ? "Drs" : "DRS";
+}
+
+}  // namespace
+
+// DRS control comes on last, so a start-up that fails half-way leaves it off.
+void Wingtel::_ac_main() {
+    DrsSetup::operator=({});
+    drs_penalties = false;
+    keep_references();
+    _new_session();
+    build_window();
+    if (!read_settings()) return log("DRS penalties not enabled");
+
+    for (const auto key : {SOUND_DRS_AVAILABLE, SOUND_DRS_PENALTY, SOUND_DRS_WARNING, SOUND_DRS_ENABLED})
+        sound._new_sound(key, key);
+    log_settings();
+    build_car_table();
+    drs_penalties = true;
+}
+
+void Wingtel::keep_references() {
+    notarel_obj = online_obj.notarel();
+    app_path = online_obj.app_path();
+    objects_path = online_obj.objects_path();
+    sim_info = online_obj.sim_info();
+    settings = online_obj.settings();
+    sound = online_obj.sound();
+    rulefold = online_obj.rulefold();
+    chat = online_obj.chat();
+    penalties = online_obj.penalties();
+    boxvale = online_obj.boxvale();
+    safety_car_obj = online_obj.safety_car();
+}
+
+// Reads up to the first reason to leave DRS control off, and logs that reason.
+bool Wingtel::read_settings() {
+    const Document rules = rulefold.config();
+    const bool wanted = rules.flag("General", "ENABLE_DRS_PENALTIES").value_or(false);
+    if (!wanted) log("DRS penalty not active in settings");
+    const std::string_view section = drs_section(rules);
+    log("__init__ - rulefold.ini - DRS section name: {0}", section);
+
+    const bool on =
+        wanted && has_drs_car(rules, section) && read_zones() && read_required_keys(rules, section);
+    if (on) read_illegal_use_keys(rules, section);
+    return on;
+}
+
+bool Wingtel::has_drs_car(const Document& rules, std::string_view section) const {
+    const auto omitted_models = rules.text(section, "OMIT_CARS");
+    const std::string model = ac::getCarName(LOCAL_CAR);
+    const bool omitted = omitted_models && std::ranges::count(split_list(*omitted_models), model) > 0;
+    if (omitted) log("__init__ - DRS not active for your car (whitout DRS): {0}", model);
+    return !omitted;
+}
+
+bool Wingtel::read_zones() {
+    drs_data = py::Ref<DRS>::make(online_obj.track_drs_content());
+    const bool has_zones = !zones().empty();
+    if (!has_zones) log("DRS no penalty - no zone");
+    return has_zones;
+}
+
+bool Wingtel::read_required_keys(const Document& rules, std::string_view section) {
+    const auto missing = [this](std::string_view what) {
+        log("NO DRS penalty - no {0} in settings", what);
+        return false;
+    };
+    const auto gap = rules.real(section, "GAP");
+    if (!gap) return missing("gap");
+    drs_gap = *gap > 0 ? Number(*gap) : DEFAULT_GAP;
+
+    const auto laps = rules.whole(section, "ENABLED_AFTER_LAPS");
+    if (!laps) return missing("lap");
+    drs_lap = std::max(*laps, MIN_ENABLE_LAPS);
+
+    min_drs_speed = rules.whole(section, "MIN_SPEED");
+    return min_drs_speed || missing("min speed");
+}
+
+void Wingtel::read_illegal_use_keys(const Document& rules, std::string_view section) {
+    const auto tolerance = [&](std::string_view key, std::string_view name) -> Number {
+        if (const auto value = rules.real(section, key)) return *value;
+        log("{0} set to one!", name);
+        return DEFAULT_TOLERANCE;
+    };
+    illegal_bonus_time = tolerance("BONUS_TIME", "Bonus time");
+    max_illegal_uses = tolerance("MAX_ILLEGAL_USES", "Max illegal uses");
+    enabled_during_safety_car = rules.flag(section, "ENABLED_DURING_SAFETY_CAR").value_or(false);
+
+    const Penalty configured = parse_single_penalty(rules.text(section, "PENALTY_TYPE").value_or(""));
+    penalty_type = configured.code;
+    penalty_time = configured.seconds;
+}
+
+void Wingtel::log_settings() const {
+    log("DRS penalties enabled");
+    log("DRS during Safety Car: {0}", enabled_during_safety_car);
+    log("DRS gap: {0}", drs_gap);
+    log("DRS lap: {0}", drs_lap);
+    log("Min DRS speed: {0}", min_drs_speed);
+    log("DRS bonus time: {0}", illegal_bonus_time);
+    log("DRS max illegal uses: {0}", max_illegal_uses);
+    for (const Zone& zone : std::vector(zones())) log("DRS zones: {0}", zone.text());
+    log("DRS penalty: {0} - {1}", penalty_type, penalty_time);
+}
+
+void Wingtel::build_car_table() {
+    const Int count = online_obj.cars_list()._get_cars_count();
+    std::vector<CarRef> cars;
+    for (Int id = 0; id < count; ++id) cars.push_back(CarRef::make(id, std::ssize(zones())));
+    cars_list = std::move(cars);
+}
+
+}  // namespace marvessa
