@@ -209,8 +209,9 @@ def test_a_car_back_from_the_pits_is_seen_afresh(formation, back_at, pictures):
 
 
 def test_a_failing_sound_does_not_spoil_the_green_light(formation):
-    visit(formation, formation.rival, 0.61, 0.995)
     with failing(formation, "_play_sound"):
+        with pytest.raises(OSError):  # at the red light
+            visit(formation, formation.rival, 0.61, 0.995)
         formation.wait(4)
     assert picture(formation) == GREEN
 

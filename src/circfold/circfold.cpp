@@ -10,7 +10,7 @@ constexpr std::string_view FALLBACK_ARCHIVE = "dummy.zip";
 std::string track_with_layout() {
     if (ac::getTrackConfiguration().empty()) return ac::getTrackName();
     const std::string track = ac::getTrackName();
-    return fill("{0}({1})", track, ac::getTrackConfiguration());
+    return fill_in("{0}({1})", track, ac::getTrackConfiguration());
 }
 
 bool extract(std::string_view archive, std::string_view folder) {
@@ -21,12 +21,12 @@ bool extract(std::string_view archive, std::string_view folder) {
 }  // namespace
 
 void Circfold::_ac_main() {
-    const std::string folder = fill("{0}/temp", online_obj.app_path());
+    const std::string folder = fill_in("{0}/temp", online_obj.app_path());
     const py::Object text = online_obj.circfold_content();
     track_dir = folder;
-    local_zip_file_name = fill("{0}/{1}", folder, random_file_name());
+    local_zip_file_name = fill_in("{0}/{1}", folder, random_file_name());
     track_name = track_with_layout();
-    local_file_name = fill("{0}/temp.ini", folder);
+    local_file_name = fill_in("{0}/temp.ini", folder);
     dummy_file = false;
 
     read_ok = false;
@@ -37,7 +37,7 @@ void Circfold::_ac_main() {
 
 // Fetches and extracts the track's archive; reading what it held is left to the entry script.
 bool Circfold::_import() {
-    const std::string remote_name = fill("{0}.zip", track_name.value());
+    const std::string remote_name = fill_in("{0}.zip", track_name.value());
     const std::string folder = track_dir.value();
     const std::string archive = local_zip_file_name.value();
     const bool imported = with_game_server(*this, [&](const Ftp& server) {

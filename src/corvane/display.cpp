@@ -11,9 +11,9 @@ constexpr std::string_view TAKING_TEXT = "Taking";
 
 std::string amount_text(const LedgerView& ledger) {
     const Int open = ledger._get_not_taken_penalties_ammount();
-    const std::string count = open > 0 ? fill(open > 1 ? "{0} penalties" : "{0} penalty", open) : "";
+    const std::string count = open > 0 ? fill_in(open > 1 ? "{0} penalties" : "{0} penalty", open) : "";
     const Number seconds = ledger._get_tot_time_penalty();
-    return seconds > 0 ? fill("{0} + {1} sec.", count, seconds) : count;
+    return seconds > 0 ? fill_in("{0} + {1} sec.", count, seconds) : count;
 }
 
 std::string laps_left_text(const LedgerView& ledger) {
@@ -21,7 +21,7 @@ std::string laps_left_text(const LedgerView& ledger) {
     const Int laps = ledger._get_laps_left();
     if (laps == MAX_LAPS_TO_TAKE_PENALTY) return "";
     if (laps <= 0) return std::string(LAST_LAP_TEXT);
-    return fill(laps > 1 ? "{0} laps left" : "{0} lap left", laps);
+    return fill_in(laps > 1 ? "{0} laps left" : "{0} lap left", laps);
 }
 
 // The clock never reads 0.0 while time is still owed.
@@ -31,7 +31,7 @@ std::string time_text(const LedgerView& ledger) {
     const double seconds = ledger._get_stop_time_left();
     if (seconds <= 0) return "Go! No pit!";
     const Int tenths = std::max<Int>(truncated(seconds * 10), 1);
-    return fill("{0}.{1} sec.", tenths / 10, tenths % 10);
+    return fill_in("{0}.{1} sec.", tenths / 10, tenths % 10);
 }
 
 std::string_view status_text(const LedgerView& ledger) {
@@ -96,7 +96,7 @@ void Corvane::_show_app() {
 // Without a head, only the seconds already added to the final time stay on screen.
 void Corvane::_hide_app(std::optional<Number> tot_time_penalty) {
     const bool has_seconds = tot_time_penalty.value_or(0) > 0;
-    if (has_seconds) amount.display.set_text(fill("+ {0} sec.", tot_time_penalty));
+    if (has_seconds) amount.display.set_text(fill_in("+ {0} sec.", tot_time_penalty));
     for (const Line* line : drawn_lines()) line->display.set_visible(has_seconds && line == &amount);
 }
 

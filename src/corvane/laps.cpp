@@ -63,10 +63,11 @@ void Penalties::_lap_driven() {
 void Penalties::disqualify(const Penalty_Details& penalty) {
     disqualified = true;
     notarel._fixed_message("Disqualified! Penalty not taken");
-    const std::string verdict = fill("Disqualified! {0} not taken", pit_lane_penalty_text(penalty.stop_time));
+    const std::string verdict =
+        fill_in("Disqualified! {0} not taken", pit_lane_penalty_text(penalty.stop_time));
     chat._add_message(CHAT_OTHER_DRIVERS, verdict);
-    chat._add_message(CHAT_PENALTY, fill(penalty.laps > 1 ? "{0} within {1} laps" : "{0} within 1 lap",
-                                         verdict, penalty.laps));
+    chat._add_message(CHAT_PENALTY, fill_in(penalty.laps > 1 ? "{0} within {1} laps" : "{0} within 1 lap",
+                                            verdict, penalty.laps));
     chat._add_message(CHAT_SERVER_COMMAND, "Disqualified");
     play_sound();
 }

@@ -77,8 +77,8 @@ void Penalties::demand_retake(const Retake& retake) const {
     const Record penalty = head();
     const Int lap = online_obj.cars_list().local_lap_number();
     const std::string kind =
-        penalty->stop_time > 0 ? fill("stop & go {0} sec.", penalty->stop_time) : "drive through";
-    chat._add_message(CHAT_PENALTY, fill("Invalid {0} on lap {1} - {2}", kind, lap, retake.reason));
+        penalty->stop_time > 0 ? fill_in("stop & go {0} sec.", penalty->stop_time) : "drive through";
+    chat._add_message(CHAT_PENALTY, fill_in("Invalid {0} on lap {1} - {2}", kind, lap, retake.reason));
     notarel._add_new_blinking(retake.warning, BLINKING);
     play_sound();
     penalty->_set_retake();
@@ -91,8 +91,8 @@ void Penalties::_set_taken() const {
     _send_penalty_taken_to_server(penalty);
     const std::string kind = pit_lane_penalty_text(penalty->stop_time);
     chat._add_message(CHAT_PENALTY,
-                      fill("{0} taken on lap {1}", kind, online_obj.cars_list().local_lap_number()));
-    chat._add_message(CHAT_OTHER_DRIVERS, fill("{0} taken", kind));
+                      fill_in("{0} taken on lap {1}", kind, online_obj.cars_list().local_lap_number()));
+    chat._add_message(CHAT_OTHER_DRIVERS, fill_in("{0} taken", kind));
 
     // The allowance of the next penalty starts now.
     if (penalties.size() < 2 || penalties[1]->laps_left != 0) return;

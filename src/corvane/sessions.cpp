@@ -93,15 +93,15 @@ void Penalties::_end_session(const py::Object& /*settings*/) {
 
 void Penalties::announce_final_time(Number time_seconds, Number not_taken_seconds) const {
     if (time_seconds > 0)
-        chat._add_message(CHAT_PENALTY, fill("seconds penalty to final time: {0}", time_seconds));
+        chat._add_message(CHAT_PENALTY, fill_in("seconds penalty to final time: {0}", time_seconds));
     if (not_taken_seconds > 0) {
         chat._add_message(CHAT_PENALTY,
-                          fill("seconds penalty for penalties not taken: {0}", not_taken_seconds));
+                          fill_in("seconds penalty for penalties not taken: {0}", not_taken_seconds));
     }
     const Number total = not_taken_seconds + time_seconds;
     if (total > 0) {
         const std::string text =
-            fill("{0} {1} penalty to final time", total, total > 1 ? "seconds" : "second");
+            fill_in("{0} {1} penalty to final time", total, total > 1 ? "seconds" : "second");
         notarel._add_new_blinking(text, STEADY);
         chat._add_message(CHAT_OTHER_DRIVERS, text);
         play_sound();

@@ -48,7 +48,7 @@ void Crossing::take_crossing() {
     } else {
         const std::string_view kind = session == AC_SESSION_QUALIFY ? "qualify lap" : "lap";
         announcer(SOUND_CROSSING)
-            .report(CROSSING_WARNING, fill("{0} on {1} {2}", CROSSING_WARNING, kind, lap));
+            .report(CROSSING_WARNING, fill_in("{0} on {1} {2}", CROSSING_WARNING, kind, lap));
     }
 }
 

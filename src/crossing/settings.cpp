@@ -40,7 +40,7 @@ bool Crossing::read_exit_window() {
 }
 
 bool Crossing::read_exit_area() {
-    exit_area = circfold.config().points(EXIT_SECTION, "Y");  // this section calls the world's z "Y"
+    exit_area = circfold.guarded_config().points(EXIT_SECTION, "Y");  // this section calls the world's z "Y"
     return exit_area.size() >= MIN_AREA_POINTS;
 }
 

@@ -44,10 +44,10 @@ void Speeding::announce(Int session, Int kmh, Int lap) const {
                               .in_pit_lane = true};
         announcer(SOUND_SPEEDING).penalise(ladder.penalty_for(static_cast<double>(kmh)), offence);
     } else {
-        const std::string warning = fill("Speeding {0} Km/h", kmh);
+        const std::string warning = fill_in("Speeding {0} Km/h", kmh);
         const bool qualifying = session == AC_SESSION_QUALIFY;
         announcer(SOUND_SPEEDING)
-            .report(warning, fill(qualifying ? "{0} on qualify lap {1}" : "{0} on lap {1}", warning, lap));
+            .report(warning, fill_in(qualifying ? "{0} on qualify lap {1}" : "{0} on lap {1}", warning, lap));
     }
 }
 

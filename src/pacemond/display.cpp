@@ -53,8 +53,8 @@ void Pacemond::show_racing() {
 }
 
 void Pacemond::begin_green_light() {
-    race_started = true;
     hide_safety_car_green_light_time = wall_clock() + GREEN_LIGHT_SECONDS;
+    race_started = true;
     show_only(safety_car_green_light);
 }
 

@@ -74,10 +74,11 @@ bool Safety_Car::is_in_light_off_window(double total_position) const {
            total_position < normalized_light_off_position_end;
 }
 
+// The green light's time is fixed first: a sound that fails must not leave the light red for good.
 void Safety_Car::show_red_light() {
+    green_light_show_time = wall_clock() + green_light_delay.real();
     red_light = true;
     play(SOUND_RED_LIGHT);
-    green_light_show_time = wall_clock() + green_light_delay.real();
 }
 
 void Safety_Car::show_green_light() {

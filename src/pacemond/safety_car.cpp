@@ -60,7 +60,7 @@ void Safety_Car::list_field() {
 }
 
 void Safety_Car::_read_settings() {
-    const Document admin = rulefold.ac_config();
+    const Document admin = rulefold.guarded_ac_config();
     car_model = admin.text(SECTION, "CAR_MODEL").value_or("");
     safety_car_start = admin.flag(SECTION, "RACE_START_BEHIND_SC").value_or(false);
     if (safety_car_start) {
@@ -92,7 +92,7 @@ bool Safety_Car::read_admin_marks() {
 }
 
 void Safety_Car::read_track_marks() {
-    const Document track = circfold.config();
+    const Document track = circfold.guarded_config();
     normalized_light_off_position =
         track.real(SECTION, "NORMALIZED_LIGHT_OFF_POSITION").value_or(DEFAULT_LIGHT_OFF_POSITION);
     normalized_start_position =

@@ -9,7 +9,7 @@ namespace {
 constexpr double PAUSE_SECONDS = 3;
 
 void trace(std::string_view mark) {
-    ac::console(fill("_render_app - {0} - time: {1}", mark, wall_clock()));
+    ac::console(fill_in("_render_app - {0} - time: {1}", mark, wall_clock()));
 }
 
 }  // namespace
@@ -68,7 +68,7 @@ void Rivalon::show_head(double now) {
 }
 
 void Rivalon::_show_app(const py::Object& driver_name, const py::Object& text) {
-    const std::string message = fill("{0}: {1}", driver_name.str(), text.str());
+    const std::string message = fill_in("{0}: {1}", driver_name.str(), text.str());
     if (app_showed && message == shown_text_) return;
     line.display.set_text(message);
     line.display.show();

@@ -5,13 +5,13 @@
 namespace marvessa {
 
 void Rulefold::_ac_main() {
-    const std::string folder = fill("{0}/temp", online_obj.app_path());
+    const std::string folder = fill_in("{0}/temp", online_obj.app_path());
     const py::Object admin_text = online_obj.ac_settings_content();
     const py::Object penalty_text = online_obj.rulefold_content();
     const std::string guid = online_obj.driver_steam_guid();
     driver_steam_guid = guid;
     local_path = folder;
-    local_file_name = fill("{0}/{1}", folder, random_file_name());
+    local_file_name = fill_in("{0}/{1}", folder, random_file_name());
 
     // A text that does not parse must leave nothing of an earlier start behind.
     read_ok = false;
@@ -31,7 +31,7 @@ bool Rulefold::_import() const {
     const std::string folder = local_path.value();
     const std::string local_file = local_file_name.value();
     return with_game_server(*this, [&](const Ftp& server) {
-        std::string remote_name = fill("ZRT_{0}.ini", ac::getServerHttpPort());
+        std::string remote_name = fill_in("ZRT_{0}.ini", ac::getServerHttpPort());
         if (!path_exists(folder)) make_folder_with_parents(folder);
         const bool fetched = fetch_file(
             server, "/settings", [&] { return remote_name; }, local_file);

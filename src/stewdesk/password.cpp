@@ -48,8 +48,8 @@ void Stewdesk::follow_typing() {
     mask_ = py::to_python(stars_for(field));
     adm_password_text.set_text(mask_);
     if (psw_text == old) return;
-    ac::log(fill("ADMIN - _ac_update - 0003 - old: {0} - new: {1} - hide: {2}", stars_for(old),
-                 stars_for(psw_text), stars_for(field)));
+    ac::log(fill_in("ADMIN - _ac_update - 0003 - old: {0} - new: {1} - hide: {2}", stars_for(old),
+                    stars_for(psw_text), stars_for(field)));
 }
 
 }  // namespace marvessa

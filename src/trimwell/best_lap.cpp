@@ -36,7 +36,7 @@ void Cutting::check_lap_time(Int lap_time) {
 void Cutting::investigate_lap(Int lap_time) {
     announcer(SOUND_CUTTING)
         .report("Last lap invalid! Under investigation",
-                fill("Invalid qualify time {0} on lap {1}", _time_to_string(lap_time), last_qualify_lap));
+                fill_in("Invalid qualify time {0} on lap {1}", _time_to_string(lap_time), last_qualify_lap));
     qualify_penalty = true;
 }
 
@@ -51,7 +51,7 @@ void Cutting::report_best_lap(const QualifyRecord& record) const {
     const std::string time = has_lap ? _time_to_string(record.best_qualify_time_ok) : "-";
     const std::string lap = has_lap ? to_text(record.best_qualify_lap_ok) : "-";
     chat._add_message(CHAT_PENALTY,
-                      fill("Best qualify lap invalid - Qualify time {0} on lap {1}", time, lap));
+                      fill_in("Best qualify lap invalid - Qualify time {0} on lap {1}", time, lap));
     announcer(SOUND_CUTTING).play_sound();
 }
 
@@ -60,8 +60,8 @@ std::string Cutting::_time_to_string(Int lap_time) {
     const Int in_minute = (lap_time % MINUTE + MINUTE) % MINUTE;  // never negative
     const Int seconds = in_minute / SECOND;
     const Int milliseconds = in_minute % SECOND;
-    if (lap_time < MINUTE) return fill("{0}.{1:0>3}", seconds, milliseconds);
-    return fill("{0}:{1:0>2}.{2:0>3}", lap_time / MINUTE, seconds, milliseconds);
+    if (lap_time < MINUTE) return fill_in("{0}.{1:0>3}", seconds, milliseconds);
+    return fill_in("{0}:{1:0>2}.{2:0>3}", lap_time / MINUTE, seconds, milliseconds);
 }
 
 }  // namespace marvessa

@@ -55,7 +55,7 @@ void Cutting::handle_cut(const Graphics& graphics) {
     const Int session = graphics.session();
     if (session_ended_temp || !has_rules(session)) return;
 
-    chat._add_message(CHAT_INFO, fill(cut_news(session), lap, position));
+    chat._add_message(CHAT_INFO, fill_in(cut_news(session), lap, position));
     if (session == AC_SESSION_RACE) return count_race_cut(lap);
     invalid_lap_flag(session) = true;
     notarel._add_new_blinking_lap("Cutting! Invalid lap, slow down", BLINKING, graphics.completedLaps());
@@ -70,7 +70,7 @@ void Cutting::count_race_cut(Int lap) {
             .penalise(penalty, {.cause_code = PENALTY_CAUSE_CUTTING, .name = "cutting", .lap = lap});
     } else {
         announcer(SOUND_CUTTING)
-            .report("Cutting warning", fill("Cutting warnings: {0}/{1}", cutting_ammount, total_warnings));
+            .report("Cutting warning", fill_in("Cutting warnings: {0}/{1}", cutting_ammount, total_warnings));
     }
 }
 

@@ -46,9 +46,9 @@ void Cutting::judge_line_speed(Int session) {
 void Cutting::announce_last_sector_cut(Int session) {
     if (session == AC_SESSION_RACE) {
         const Int lap = online_obj.cars_list().local_lap_number();
-        chat._add_message(CHAT_INFO, fill(LAST_SECTOR_NEWS, lap - 1, lap));
+        chat._add_message(CHAT_INFO, fill_in(LAST_SECTOR_NEWS, lap - 1, lap));
     } else if (has_rules(session)) {
-        chat._add_message(CHAT_INFO, fill(LAST_SECTOR_NEWS, last_lap, current_lap));
+        chat._add_message(CHAT_INFO, fill_in(LAST_SECTOR_NEWS, last_lap, current_lap));
         notarel._add_new_blinking("Cutting at last corner! Invalid lap, slow down", BLINKING);
         announcer(SOUND_CUTTING).play_sound();
         invalid_lap_flag(session) = true;

@@ -42,7 +42,7 @@ bool has_outline_or_stretch(const Zone& zone) {
 // A section that does not describe a usable zone is skipped, and the family goes on behind it.
 void add_zones(Zones& zones, const Document& track, std::string_view family, bool (*is_usable)(const Zone&)) {
     const Zones sections = read_family([&](Int number) {
-        const std::string section = fill(family, number);
+        const std::string section = fill_in(family, number);
         return track.has_section(section) ? std::optional(read_zone(track, section)) : std::nullopt;
     });
     std::ranges::copy_if(sections, std::back_inserter(zones), is_usable);

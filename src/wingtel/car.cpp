@@ -11,7 +11,8 @@ namespace {
 constexpr Int MAX_ZONES = 10'000;
 
 std::vector<py::Ref<DRS_Zone>> zone_states(Int count) {
-    if (count > MAX_ZONES) throw std::overflow_error(fill("{0} is too large for a number of zones", count));
+    if (count > MAX_ZONES)
+        throw std::overflow_error(fill_in("{0} is too large for a number of zones", count));
     std::vector<py::Ref<DRS_Zone>> states;
     for (Int ind = 0; ind < count; ++ind) states.push_back(py::Ref<DRS_Zone>::make(ind));
     return states;

@@ -21,13 +21,13 @@ void Wingtel::set_starting_enable_lap() {
 
 void Wingtel::_set_first_lap_enabled(std::optional<Number> first_lap_drs_enabled) {
     new_min_laps_enabled_temp = first_lap_drs_enabled;
-    tell_log_and_console(fill("_set_first_lap_enabled - Server - DRS enabled from lap: {0} - time: {1}",
-                              first_lap_drs_enabled, wall_clock()));
+    tell_log_and_console(fill_in("_set_first_lap_enabled - Server - DRS enabled from lap: {0} - time: {1}",
+                                 first_lap_drs_enabled, wall_clock()));
 }
 
 void Wingtel::_set_use_unenabled() {
     set_use_unenabled = true;
-    tell_log_and_console(fill("_ac_main - DRS NOT enabled - time: {0}", wall_clock()));
+    tell_log_and_console(fill_in("_ac_main - DRS NOT enabled - time: {0}", wall_clock()));
 }
 
 void Wingtel::tell_log_and_console(std::string_view line) const {

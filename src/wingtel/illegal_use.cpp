@@ -54,10 +54,11 @@ void Wingtel::penalise() const {
     const Int lap = online_obj.cars_list().local_lap_number();
     const Penalty issued = penalty();
     const std::string what = issued.display_text();
-    const std::string brief = fill("{0} for illegal DRS", what);
-    const std::string full = fill(issued.code == TIME_PENALTY ? "{0} penalty for illegal DRS use on lap {1}"
-                                                              : "{0} for illegal DRS use on lap {1}",
-                                  what, lap);
+    const std::string brief = fill_in("{0} for illegal DRS", what);
+    const std::string full =
+        fill_in(issued.code == TIME_PENALTY ? "{0} penalty for illegal DRS use on lap {1}"
+                                            : "{0} for illegal DRS use on lap {1}",
+                what, lap);
 
     const Announcer announcer{penalties, notarel_obj, chat, sound, settings, SOUND_DRS_PENALTY};
     announcer.enter_in_ledger(issued, {.cause_code = PENALTY_CAUSE_DRS, .name = "illegal DRS"});

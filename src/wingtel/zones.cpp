@@ -30,7 +30,7 @@ bool Zone::activates_at(double position) const {
 }
 
 std::string Zone::text() const {
-    return fill("{{'detection': {0}, 'start': {1}, 'end': {2}}}", detection, start, end);
+    return fill_in("{{'detection': {0}, 'start': {1}, 'end': {2}}}", detection, start, end);
 }
 
 bool passes_line(double last_position, double position, double line) {

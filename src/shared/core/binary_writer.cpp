@@ -8,7 +8,8 @@ namespace marvessa {
 namespace {
 
 std::uint64_t at_most(Int value, Int largest) {
-    if (value < 0 || value > largest) throw std::overflow_error(fill("the value must be 0 to {0}", largest));
+    if (value < 0 || value > largest)
+        throw std::overflow_error(fill_in("the value must be 0 to {0}", largest));
     return static_cast<std::uint64_t>(value);
 }
 
@@ -36,7 +37,8 @@ void BinaryWriter::write_uint64(std::uint64_t data) {
 }
 
 void BinaryWriter::write_bytes(const std::vector<Int>& data, Int length) {
-    if (std::ssize(data) != length) throw std::invalid_argument(fill("exactly {0} bytes are needed", length));
+    if (std::ssize(data) != length)
+        throw std::invalid_argument(fill_in("exactly {0} bytes are needed", length));
     BinaryWriter checked;
     for (const Int byte : data) checked.write_byte(byte);
     buff.data += checked.buff.data;

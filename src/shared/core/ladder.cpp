@@ -38,7 +38,8 @@ std::string Ladder::description() const {
     std::string text;
     for (const LadderStep& step : steps) {
         if (!text.empty()) text += ',';
-        text += fill("{0},{1}", step.penalty.setting_text(), std::min(step.limit, HIGHEST_DESCRIBED_LIMIT));
+        text +=
+            fill_in("{0},{1}", step.penalty.setting_text(), std::min(step.limit, HIGHEST_DESCRIBED_LIMIT));
     }
     return text;
 }

@@ -15,7 +15,7 @@ constexpr double WIDE_MARGIN = 50;
 double lap_fraction(double metres, double track_length) {
     if (track_length > 0) return metres / track_length;
     throw std::invalid_argument(
-        fill("the track length must be above 0, but track_length is {0}", track_length));
+        fill_in("the track length must be above 0, but track_length is {0}", track_length));
 }
 
 LapRange serving_start_window(double pit_entry, std::optional<double> serving_line, double track_length) {

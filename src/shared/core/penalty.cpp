@@ -30,13 +30,13 @@ Int Penalty::issued_seconds() const {
 std::string Penalty::setting_text() const {
     if (code == DRIVE_THROUGH || code == DISQUALIFYING) return code;
     if (code == TIME_PENALTY) return to_text(seconds);
-    return fill("{0}{1}", STOP_AND_GO, seconds);
+    return fill_in("{0}{1}", STOP_AND_GO, seconds);
 }
 
 std::string Penalty::display_text() const {
     if (code == DISQUALIFYING) return "Disqualified";
     if (code == DRIVE_THROUGH) return std::string(DRIVE_THROUGH_TEXT);
-    return fill(code == TIME_PENALTY ? "{0} sec." : STOP_AND_GO_TEXT, issued_seconds());
+    return fill_in(code == TIME_PENALTY ? "{0} sec." : STOP_AND_GO_TEXT, issued_seconds());
 }
 
 Penalty parse_penalty(std::string_view setting) {
@@ -52,7 +52,7 @@ Penalty parse_single_penalty(std::string_view setting) {
 }
 
 std::string pit_lane_penalty_text(Number stop_time) {
-    return stop_time > 0 ? fill(STOP_AND_GO_TEXT, stop_time) : std::string(DRIVE_THROUGH_TEXT);
+    return stop_time > 0 ? fill_in(STOP_AND_GO_TEXT, stop_time) : std::string(DRIVE_THROUGH_TEXT);
 }
 
 std::string_view cause_text(std::string_view cause_code) {

@@ -60,7 +60,7 @@ std::string fill_texts(std::string_view pattern, std::span<const std::string> te
 
 // The pattern with {0}, {1}, ... replaced by the values as Python prints them; {0:0>3} pads.
 template <class... Values>
-std::string fill(std::string_view pattern, const Values&... values) {
+std::string fill_in(std::string_view pattern, const Values&... values) {
     return fill_texts(pattern, std::array<std::string, sizeof...(Values)>{to_text(values)...});
 }
 

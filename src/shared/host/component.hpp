@@ -14,7 +14,7 @@ public:
 
     template <class... Values>
     void log(std::string_view pattern, const Values&... values) const {
-        _ac_log(py::to_python(marvessa::fill(pattern, values...)));  // unqualified, it may be std::fill
+        _ac_log(py::to_python(fill_in(pattern, values...)));
     }
 
     const Online_Context online_obj;

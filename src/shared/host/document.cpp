@@ -21,8 +21,8 @@ std::optional<bool> Document::flag(Key section, Key key) const {
 Polygon Document::points(Key section, Key second_axis) const {
     return read_family([&](Int number) {
         return py::attempt([&] {
-            return GroundPoint{getfloat(section, fill("Point_{0}_X", number)),
-                               getfloat(section, fill("Point_{0}_{1}", number, second_axis))};
+            return GroundPoint{getfloat(section, fill_in("Point_{0}_X", number)),
+                               getfloat(section, fill_in("Point_{0}_{1}", number, second_axis))};
         });
     });
 }

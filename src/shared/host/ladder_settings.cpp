@@ -5,8 +5,8 @@ namespace marvessa {
 std::optional<Ladder> read_ladder(const Document& rules, std::string_view section, PenaltyParser parse) {
     std::vector<LadderStep> steps = read_family([&](Int number) {
         return py::attempt([&] {
-            return LadderStep{parse(rules.get(section, fill("PENALTY_TYPE_{0}", number))),
-                              rules.getint(section, fill("SPEED_LIMIT_PENALTY_{0}", number))};
+            return LadderStep{parse(rules.get(section, fill_in("PENALTY_TYPE_{0}", number))),
+                              rules.getint(section, fill_in("SPEED_LIMIT_PENALTY_{0}", number))};
         });
     });
     if (!steps.empty()) return Ladder::of_steps(std::move(steps));

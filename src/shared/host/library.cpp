@@ -86,7 +86,7 @@ bool Ftp::lists_file(std::string_view name) const {
 }
 
 void Ftp::retrieve(std::string_view name, const OutputFile& file, Int block_size) const {
-    call("retrbinary"_name, fill("RETR {0}", name), file.attr("write"_name), block_size);
+    call("retrbinary"_name, fill_in("RETR {0}", name), file.attr("write"_name), block_size);
 }
 
 IniParser IniParser::create() {

@@ -23,14 +23,14 @@ struct Sound : py::Object {
 // The driver's own preferences. `word` is a window's settings word, such as "notarel".
 struct UserSettings : py::Object {
     Pixel position(std::string_view word) const {
-        return attr(fill("_get_{0}_position", word)).invoke<Pixel>();
+        return attr(fill_in("_get_{0}_position", word)).invoke<Pixel>();
     }
     void store_position(std::string_view word, Int x, Int y) const {
-        attr(fill("_set_{0}_position", word)).invoke(x, y);
+        attr(fill_in("_set_{0}_position", word)).invoke(x, y);
     }
-    Number size(std::string_view word) const { return attr(fill("_get_{0}_size", word)).invoke<Number>(); }
+    Number size(std::string_view word) const { return attr(fill_in("_get_{0}_size", word)).invoke<Number>(); }
     Rgb rgb_color(std::string_view word) const {
-        return attr(fill("_get_{0}_rgb_color", word)).invoke<Rgb>();
+        return attr(fill_in("_get_{0}_rgb_color", word)).invoke<Rgb>();
     }
 
     double _get_notarel_duration() const { return call<double>("_get_notarel_duration"_name); }  // seconds

@@ -16,12 +16,12 @@ std::string Settings_Document::get(const std::string& section, const std::string
 
 Int Settings_Document::getint(const std::string& section, const std::string& key) const {
     if (const auto value = parse_whole(get(section, key))) return *value;
-    throw std::invalid_argument(fill("[{0}] {1} is not a whole number", section, key));
+    throw std::invalid_argument(fill_in("[{0}] {1} is not a whole number", section, key));
 }
 
 double Settings_Document::getfloat(const std::string& section, const std::string& key) const {
     if (const auto value = parse_real(get(section, key))) return *value;
-    throw std::invalid_argument(fill("[{0}] {1} is not a number", section, key));
+    throw std::invalid_argument(fill_in("[{0}] {1} is not a number", section, key));
 }
 
 bool Settings_Document::getboolean(const std::string& section, const std::string& key) const {

@@ -201,7 +201,7 @@ bool ext_markLapAsSpoiled() {
 
 Int checked_cars_count(Int count) {
     constexpr Int MAX_CARS = 10'000;
-    if (count > MAX_CARS) throw std::overflow_error(fill("{0} is too large for a number of cars", count));
+    if (count > MAX_CARS) throw std::overflow_error(fill_in("{0} is too large for a number of cars", count));
     return count;
 }
 

@@ -71,14 +71,15 @@ void Signature::match(Raw* arguments, Raw* keywords, std::span<Object> values) c
     const Py_ssize_t by_position = PyTuple_Size(arguments);
     const Py_ssize_t given = by_position + (keywords != nullptr ? PyDict_Size(keywords) : 0);
     if (given != std::ssize(values)) {
-        raise_type_error(fill("{0}() takes {1} argument(s) but {2} were given", name, values.size(), given));
+        raise_type_error(
+            fill_in("{0}() takes {1} argument(s) but {2} were given", name, values.size(), given));
     }
     for (std::size_t i = 0; i < values.size(); ++i) {
         const auto index = static_cast<Py_ssize_t>(i);
         Raw* value = index < by_position ? PyTuple_GetItem(arguments, index)
                                          : PyDict_GetItemString(keywords, parameters[i]);
         if (value == nullptr)
-            raise_type_error(fill("{0}() is missing the argument '{1}'", name, parameters[i]));
+            raise_type_error(fill_in("{0}() is missing the argument '{1}'", name, parameters[i]));
         values[i] = Object::borrow(value);
     }
 }
@@ -97,7 +98,7 @@ void* built_content(Raw* instance) {
 
 void* content_of_type(const Object& instance, Raw* type) {
     if (PyType_IsSubtype(Py_TYPE(instance.raw()), as_type(type)) == 0) {
-        raise_type_error(fill("a {0} is needed", Object::borrow(type).attr("__name__"_name).str()));
+        raise_type_error(fill_in("a {0} is needed", Object::borrow(type).attr("__name__"_name).str()));
     }
     return built_content(instance.raw());
 }
@@ -125,7 +126,7 @@ Raw* add_type(const Object& module, const char* name, const char* doc, TypeSlots
         {Py_tp_doc, const_cast<char*>(doc)},
         {0, nullptr},
     };
-    const std::string* dotted_name = lasting(fill("{0}.{1}", module.attr("__name__"_name).str(), name));
+    const std::string* dotted_name = lasting(fill_in("{0}.{1}", module.attr("__name__"_name).str(), name));
     constexpr unsigned FLAGS = Py_TPFLAGS_DEFAULT | Py_TPFLAGS_BASETYPE | Py_TPFLAGS_HAVE_VERSION_TAG;
     PyType_Spec definition{dotted_name->c_str(), sizeof(Instance), 0, FLAGS, table};
     Object type = Object::steal(PyType_FromSpec(&definition));

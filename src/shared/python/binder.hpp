@@ -285,7 +285,8 @@ public:
 private:
     static int init(Raw* self, Raw* arguments, Raw* keywords) {
         return detail::barrier(-1, [&] {
-            if (construct_ == nullptr) raise_type_error(fill("{0} cannot be constructed", signature_.name));
+            if (construct_ == nullptr)
+                raise_type_error(fill_in("{0} cannot be constructed", signature_.name));
             std::unique_ptr<T> made = construct_(arguments, keywords);
             const Object instance = Object::borrow(self);
             if constexpr (requires { made->class_name; }) {

@@ -127,7 +127,7 @@ std::vector<Object> sequence_items(const Object& sequence) {
 void unpack(const Object& sequence, std::span<Object> items) {
     const Int length = sequence.length();
     if (length != std::ssize(items)) {
-        throw std::invalid_argument(fill("expected {0} values to unpack, got {1}", items.size(), length));
+        throw std::invalid_argument(fill_in("expected {0} values to unpack, got {1}", items.size(), length));
     }
     Py_ssize_t index = 0;
     for (Object& item : items) item = Object::steal(PySequence_GetItem(sequence.raw(), index++));

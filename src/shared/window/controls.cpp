@@ -79,15 +79,15 @@ void Line::lay_out_from(const Anchor& anchor, Number right, Number down) const {
 
 PictureMaker::PictureMaker(App app, std::string_view app_path, const std::optional<std::string>& objects_path)
     : app_(std::move(app)),
-      folder_(objects_path.value_or("").empty() ? fill("{0}/images", app_path)
-                                                : fill("{0}/{1}/images", app_path, objects_path)) {}
+      folder_(objects_path.value_or("").empty() ? fill_in("{0}/images", app_path)
+                                                : fill_in("{0}/{1}/images", app_path, objects_path)) {}
 
 Control PictureMaker::add(std::string_view file, bool hidden) const {
     Control picture = app_.add_button("");
     picture.draw_border(false);
     if (hidden) picture.hide();
     picture.set_background_opacity(0);
-    picture.set_background_texture(fill("{0}/{1}", folder_, file));
+    picture.set_background_texture(fill_in("{0}/{1}", folder_, file));
     return picture;
 }
 

@@ -41,7 +41,7 @@ public:
 
     std::string_view text_of(const std::array<Int, Count>& numbers) {
         if (numbers != numbers_)
-            text_ = std::apply([this](auto... each) { return fill(pattern_, each...); }, numbers);
+            text_ = std::apply([this](auto... each) { return fill_in(pattern_, each...); }, numbers);
         numbers_ = numbers;
         return text_;
     }

@@ -12,10 +12,10 @@ constexpr double TEXT_INDENT = 2.5;
 
 void LampPanel::create(const App& app, const PictureMaker& pictures, std::string_view subject,
                        std::string_view upper_placeholder, std::string_view lower_placeholder) {
-    green = pictures.add(fill("Green{0}Indicator.png", subject));
-    yellow = pictures.add(fill("Yellow{0}Indicator.png", subject));
-    red = pictures.add(fill("Red{0}Indicator.png", subject));
-    placeholder = pictures.add(fill("Settings{0}Indicator.png", subject));
+    green = pictures.add(fill_in("Green{0}Indicator.png", subject));
+    yellow = pictures.add(fill_in("Yellow{0}Indicator.png", subject));
+    red = pictures.add(fill_in("Red{0}Indicator.png", subject));
+    placeholder = pictures.add(fill_in("Settings{0}Indicator.png", subject));
     upper.create(app, upper_placeholder);
     lower.create(app, lower_placeholder);
 }
