@@ -1,0 +1,38 @@
+"""Reads a folder of settings files for the stand-in."""
+
+import configparser
+import os
+import sys
+
+import rulefold
+import wingtel
+from context import APP_PATH
+
+EXAMPLES = os.path.join(APP_PATH, "examples")
+FILES = {"rules": "penalties.ini", "admin": "admin.ini", "track": "track.ini", "drs_zones": "drs_zones.ini"}
+
+
+def read_settings(folder=EXAMPLES):
+    """The Simulator's settings arguments. A file that does not parse ends the program with one line."""
+    settings = {}
+    for name, file_name in FILES.items():
+        path = os.path.join(folder, file_name)
+        try:
+            with open(path, "rb") as file:
+                content = file.read()
+            if name == "drs_zones":
+                wingtel.DRS(content)
+            else:
+                content = content.decode()
+                document = rulefold.Settings_Document()
+                document.read_string(content)
+                if name == "rules":
+                    document.getboolean("General", "ENABLE_CROSSING_PENALTIES")  # the one required key
+        except (OSError, ValueError, configparser.Error) as error:
+            sys.exit(f"{path}: {one_line(error)}")
+        settings[name] = content
+    return settings
+
+
+def one_line(error):
+    return " ".join(str(getattr(error, "strerror", None) or error).replace("'<string>'", "the file").split())
