@@ -1,15 +1,23 @@
 # Debian's own interpreter: it is the one that sees Debian's Python packages.
 PYTHON := /usr/bin/python3
+SETTINGS ?= examples
 SOURCES = $(shell find src -name '*.cpp' -o -name '*.hpp')
 RUN := PYTHONPATH=build/modules $(PYTHON)
 
-.PHONY: race test modules sanitize lint format packages clean
+.PHONY: race test bench timeline modules sanitize lint format packages clean
 
 race: modules
-	$(RUN) simulator/weekend.py
+	$(RUN) simulator/weekend.py --settings "$(SETTINGS)" --screens build/screens
 
 test: modules
 	$(RUN) -m pytest
+
+bench: modules
+	$(RUN) simulator/bench.py
+
+# Renews the recorded copy of the weekend that the tests compare with.
+timeline: modules
+	$(RUN) simulator/weekend.py > tests/weekend_timeline.txt
 
 modules: packages
 	cmake --preset release >/dev/null

@@ -1,0 +1,48 @@
+"""The whole system, as `make race` runs it."""
+
+import shutil
+import subprocess
+import sys
+from pathlib import Path
+
+import pytest
+from PIL import Image
+
+from settings_files import EXAMPLES, read_settings
+
+ROOT = Path(__file__).parent.parent
+
+
+def weekend(*options):
+    return subprocess.run([sys.executable, ROOT / "simulator" / "weekend.py", *options], capture_output=True, text=True)
+
+
+def test_the_weekend_goes_as_recorded(tmp_path):
+    """After a change that is meant, `make timeline` renews the record."""
+    result = weekend("--screens", tmp_path)
+    assert result.stderr == ""
+    assert result.stdout.splitlines()[:-2] == (ROOT / "tests" / "weekend_timeline.txt").read_text().splitlines()
+    screens = [Image.open(path).tobytes() for path in tmp_path.iterdir()]
+    assert len(set(screens)) == len(screens) > 10
+
+
+@pytest.mark.parametrize("name, content, reason", [
+    ("track.ini", "[Boxvale]\nwords\n", "[line 2]: 'words"),
+    ("admin.ini", "[Admin]\n[Admin]\n", "section 'Admin' already exists"),
+    ("penalties.ini", "[General]\n", "enable_crossing_penalties"),
+    ("drs_zones.ini", "[A]\nDETECTION = soon\n", "DETECTION is not a number"),
+    ("admin.ini", None, "No such file"),
+])
+def test_a_bad_settings_file_is_named_in_one_line(tmp_path, name, content, reason):
+    path = shutil.copytree(EXAMPLES, tmp_path / "league") / name
+    path.unlink() if content is None else path.write_text(content)
+    result = weekend("--settings", path.parent)
+    [line] = result.stderr.splitlines()
+    assert (result.returncode, result.stdout) == (1, "")
+    assert line.startswith(f"{path}: ") and reason in line
+
+
+def test_the_pictures_are_those_that_the_windows_name(simulator):
+    sim = simulator(**read_settings())
+    sim.start()
+    assert {Path(control.texture) for control in sim.controls if control.texture} == set(ROOT.glob("images/*.png"))
