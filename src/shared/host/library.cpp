@@ -15,52 +15,52 @@ constinit py::Import zipfile_module("zipfile");
 }  // namespace
 
 double wall_clock() {
-    return time_module().call<double>("time"_name);
+    return time_module.call<double>("time"_name);
 }
 
 void sleep_for(Int seconds) {
-    time_module().call("sleep"_name, seconds);
+    time_module.call("sleep"_name, seconds);
 }
 
 std::string environment(std::string_view variable) {
-    return os_module().attr("environ"_name).call<std::string>("get"_name, variable, "");
+    return os_module.attr("environ"_name).call<std::string>("get"_name, variable, "");
 }
 
 Int random_below(Int bound) {
-    return random_module().call<int>("randrange"_name, bound);
+    return random_module.call<int>("randrange"_name, bound);
 }
 
 bool lists_member(const py::Object& object, std::string_view name) {
-    return builtins_module().call("dir"_name, object).call<bool>("__contains__"_name, name);
+    return builtins_module.call("dir"_name, object).call<bool>("__contains__"_name, name);
 }
 
 py::Object valid_utf8_text(const py::Object& bytes) {
-    return builtins_module().call("str"_name, bytes, "utf-8", "ignore");
+    return builtins_module.call("str"_name, bytes, "utf-8", "ignore");
 }
 
 bool path_exists(std::string_view path) {
-    return os_module().attr("path"_name).call<bool>("exists"_name, path);
+    return os_module.attr("path"_name).call<bool>("exists"_name, path);
 }
 
 void make_folder(std::string_view path) {
-    os_module().call("mkdir"_name, path);
+    os_module.call("mkdir"_name, path);
 }
 
 void make_folder_with_parents(std::string_view path) {
-    os_module().call("makedirs"_name, path);
+    os_module.call("makedirs"_name, path);
 }
 
 void remove_file(std::string_view path) {
-    os_module().call("remove"_name, path);
+    os_module.call("remove"_name, path);
 }
 
 void extract_archive(std::string_view archive, std::string_view folder, const Bytes& password) {
-    const py::Object zip = zipfile_module().call("ZipFile"_name, archive);
+    const py::Object zip = zipfile_module.call("ZipFile"_name, archive);
     closing(zip, [&] { zip.call("extractall"_name, folder, py::none(), password); });
 }
 
 OutputFile OutputFile::create(std::string_view path) {
-    return builtins_module().call<OutputFile>("open"_name, path, "wb");
+    return builtins_module.call<OutputFile>("open"_name, path, "wb");
 }
 
 void OutputFile::make_empty() const {
@@ -69,7 +69,7 @@ void OutputFile::make_empty() const {
 }
 
 Ftp Ftp::unconnected() {
-    return ftplib_module().call<Ftp>("FTP"_name);
+    return ftplib_module.call<Ftp>("FTP"_name);
 }
 
 void Ftp::connect(std::string_view address, Int timeout_seconds) const {
@@ -79,7 +79,7 @@ void Ftp::connect(std::string_view address, Int timeout_seconds) const {
 
 bool Ftp::lists_file(std::string_view name) const {
     using Entry = std::pair<std::string, py::Object>;  // a name and its facts
-    const auto listing = builtins_module().call<std::vector<Entry>>("list"_name, call("mlsd"_name));
+    const auto listing = builtins_module.call<std::vector<Entry>>("list"_name, call("mlsd"_name));
     return std::ranges::any_of(listing, [&](const Entry& entry) {
         return entry.first == name && entry.second.call<std::string>("get"_name, "type", "") == "file";
     });
@@ -90,9 +90,9 @@ void Ftp::retrieve(std::string_view name, const OutputFile& file, Int block_size
 }
 
 IniParser IniParser::create() {
-    auto parser = configparser_module().call<IniParser>("ConfigParser"_name);
+    auto parser = configparser_module.call<IniParser>("ConfigParser"_name);
     // A section name ends at the first "]"; newer interpreters would read on to the last.
-    parser.set_attr("SECTCRE"_name, re_module().call("compile"_name, R"(\[(?P<header>[^]]+)\])"));
+    parser.set_attr("SECTCRE"_name, re_module.call("compile"_name, R"(\[(?P<header>[^]]+)\])"));
     return parser;
 }
 

@@ -117,9 +117,18 @@ Object none() {
     return Object::borrow(Py_None);
 }
 
-Object Import::operator()() {
-    if (module_ == nullptr) module_ = Object::steal(PyImport_ImportModule(name_)).release();
+Object Import::object() {
+    if (module_ == nullptr) {
+        module_ = Object::steal(PyImport_ImportModule(name_)).release();
+        if (PyModule_CheckExact(module_)) globals_ = PyModule_GetDict(module_);
+    }
     return Object::borrow(module_);
+}
+
+// Most of a frame's calls go to a module, and its dict answers in half the time of an attribute look-up.
+Object Import::attr(Name& name) {
+    Raw* found = globals_ != nullptr ? PyDict_GetItemWithError(globals_, interned(name)) : nullptr;
+    return found != nullptr ? Object::borrow(found) : object().attr(name);
 }
 
 Error::Error() {

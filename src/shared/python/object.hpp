@@ -133,11 +133,19 @@ Object none();
 class Import {
 public:
     explicit constexpr Import(const char* name) : name_(name) {}
-    Object operator()();
+    Object object();
+    Object attr(Name& name);
+
+    // The function is looked up at each call, so a host can replace it.
+    template <class Result = Object, class... Arguments>
+    Result call(Name& name, const Arguments&... arguments) {
+        return attr(name).invoke<Result>(arguments...);
+    }
 
 private:
     const char* name_;
     Raw* module_ = nullptr;
+    Raw* globals_ = nullptr;  // of a plain module; a host may have put any object in its place
 };
 
 // A Python exception on its way through C++. It is taken out of the interpreter when thrown, so that
