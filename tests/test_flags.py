@@ -282,6 +282,16 @@ def test_the_admin_settings_overrule_both_times_and_no_speed(session, section, t
     assert (tracker.race_speed_trigger_threshold, tracker.qualify_speed_trigger_threshold) == (30, 40)
 
 
+def test_missing_penalty_and_track_documents_leave_the_defaults(session):
+    sim = session(blue_flag={"RACE_TIME_THRESHOLD": 4, "RACE_MIN_SPEED": 40})
+    sim.context.rulefold = SimpleNamespace(ac_config=sim.app.rulefold.ac_config)
+    sim.context.circfold = SimpleNamespace()
+    tracker = sim.app.cars_on_the_track
+    tracker._ac_main()
+    assert (tracker.race_time_threshold, tracker.race_speed_trigger_threshold, tracker.end_outlap_norm_position) == (
+        2.5, 30, 1.0)
+
+
 def test_a_track_without_length_is_refused(session):
     sim = session()
     sim.track.length = 0

@@ -45,7 +45,8 @@ MARVESSA_MODULE(pennrow, "The blue-flag tracker and the flag window.") {
         .METHODS(_reset, _set_connected, _set_disconnected)
         .METHODS(_set_in_boxvale, _set_outlap, _set_driving_outlap, _set_second_outlap, _reset_outlap)
         .FIELDS(car_id, connected, laps_count, norm_position, last_laps_count, last_norm_position)
-        .FIELDS(in_boxvale, outlap, driving_outlap, ac_laps_count, boxvale_lap)
+        .WRITABLE_FIELD(in_boxvale)
+        .FIELDS(outlap, driving_outlap, ac_laps_count, boxvale_lap)
         .FIELDS(first_session_lap, last_session_lap, new_lap, second_outlap, norm_pos_set,
                 norm_pos_first_lap_set);
 

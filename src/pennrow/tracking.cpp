@@ -45,20 +45,22 @@ void Cars_On_The_Track::_ac_main() {
 
 // A section in the admin settings overrules both times, even one that it leaves out, but never the speeds.
 void Cars_On_The_Track::_read_settings() {
-    const Document times =
-        rulefold.ac_config().has_section(SECTION) ? rulefold.ac_config() : rulefold.config();
+    const Document admin = rulefold.ac_config();
+    const Document rules = rulefold.guarded_config();
+    const Document times = admin.has_section(SECTION) ? admin : rules;
     race.time = times.real(SECTION, "RACE_TIME_THRESHOLD").value_or(DEFAULT_SECONDS);
     qualify.time = times.real(SECTION, "QUALIFY_TIME_THRESHOLD").value_or(DEFAULT_SECONDS);
-    race.speed_trigger = rulefold.config().whole(SECTION, "RACE_MIN_SPEED").value_or(DEFAULT_MIN_SPEED);
-    qualify.speed_trigger = rulefold.config().whole(SECTION, "QUALIFY_MIN_SPEED").value_or(DEFAULT_MIN_SPEED);
+    race.speed_trigger = rules.whole(SECTION, "RACE_MIN_SPEED").value_or(DEFAULT_MIN_SPEED);
+    qualify.speed_trigger = rules.whole(SECTION, "QUALIFY_MIN_SPEED").value_or(DEFAULT_MIN_SPEED);
 
     race.distance = TOP_SPEED * race.time;
     qualify.distance = TOP_SPEED * qualify.time;
     track_length = ac::getTrackLength();
     race.spline = lap_fraction(race.distance.real(), track_length);
     qualify.spline = lap_fraction(qualify.distance.real(), track_length);
+    const Document track = circfold.guarded_config();
     end_outlap_norm_position =
-        circfold.config().real("Qualify_Blue_Flag", "End_Outlap_Norm_Position").value_or(DEFAULT_OUTLAP_END);
+        track.real("Qualify_Blue_Flag", "End_Outlap_Norm_Position").value_or(DEFAULT_OUTLAP_END);
 
     log_thresholds("QUALIFY", qualify);
     log("_read_settings - end_outlap_norm_position: {0}", end_outlap_norm_position);

@@ -46,9 +46,9 @@ void Wingtel::keep_references() {
 
 // Reads up to the first reason to leave DRS control off, and logs that reason.
 bool Wingtel::read_settings() {
-    const Document rules = rulefold.config();
-    const bool wanted = rules.flag("General", "ENABLE_DRS_PENALTIES").value_or(false);
+    const bool wanted = rulefold.guarded_config().flag("General", "ENABLE_DRS_PENALTIES").value_or(false);
     if (!wanted) log("DRS penalty not active in settings");
+    const Document rules = rulefold.config();
     const std::string_view section = drs_section(rules);
     log("__init__ - rulefold.ini - DRS section name: {0}", section);
 

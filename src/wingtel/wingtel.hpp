@@ -23,12 +23,12 @@ inline constexpr std::string_view DRS_GREEN = "green";  // in one, and the flap 
 struct DrsSetup {
     std::optional<bool> drs_penalties;  // DRS control is on
     std::optional<py::Ref<DRS>> drs_data;
-    std::optional<Number> drs_gap;             // seconds
-    std::optional<Int> drs_lap;                // laps from a start or restart until DRS is enabled
-    std::optional<Int> min_drs_speed;          // km/h; below it an open flap is excused
-    std::optional<Number> illegal_bonus_time;  // seconds tolerated in one visit of a zone
-    std::optional<Number> max_illegal_uses;    // openings tolerated in one visit
-    std::optional<bool> enabled_during_safety_car;
+    std::optional<Number> drs_gap;                  // seconds
+    std::optional<Int> drs_lap;                     // laps from a start or restart until DRS is enabled
+    std::optional<Int> min_drs_speed;               // km/h; below it an open flap is excused
+    std::optional<Number> illegal_bonus_time;       // seconds tolerated in one visit of a zone
+    std::optional<Number> max_illegal_uses;         // openings tolerated in one visit
+    std::optional<bool> enabled_during_safety_car;  // an open flap is judged behind the safety car too
     std::optional<std::string> penalty_type;
     std::optional<Int> penalty_time;
     std::optional<std::vector<CarRef>> cars_list;  // by car id
