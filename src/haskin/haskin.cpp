@@ -71,7 +71,7 @@ bool Haskin::advance_display() {
 
 void Haskin::begin_verdict(double now) {
     in_boxvale = true;
-    if (hide_speeding_time != 0) return;
+    if (hide_speeding_time != 0) return;  // the time of a verdict that was hidden early is still running
     hide_speeding_time = now + settings._get_notarel_duration();
     speed_set = true;
 }

@@ -38,7 +38,7 @@ struct CuttingSettings : CutLimits {
     Zones prohibited_sectors;                   // being inside one counts as four wheels out
     Zones invalidate_next_qualify_lap_sectors;  // running wide in one puts the next lap at risk
     Zones cutting_sectors;                      // where cuts count; without any, they count everywhere
-    bool cutting_sectors_defined = false;
+    bool cutting_sectors_defined = false;       // no rule reads it
 };
 
 // The cut that is being followed. The safety car wipes it, as a new session does.
@@ -48,7 +48,7 @@ struct CutState {
 
     bool cutting = false;  // from too many wheels out until all are back
     bool was_cutting = false;
-    bool cutting_end = false;            // the wheels of the latest cut are back
+    bool cutting_end = false;            // the wheels of the latest cut are back; no rule reads it
     bool relevant_cutting_area = false;  // it has touched a place where cuts count
     double start_cutting_time = 0;
     double cutting_speed = 0;  // in its first frame
@@ -171,21 +171,26 @@ private:
         return session == AC_SESSION_QUALIFY ? invalid_qualify_lap : invalid_practice_lap;
     }
 
+    // settings.cpp
     void read_rules();
     void log_rules() const;
     void read_zones();
     void log_zones(std::string_view family, const Zones& zones) const;
 
+    // sessions.cpp
     void wipe_session();
 
+    // frame.cpp
     void take_snapshot(const Graphics& graphics);
     void handle_cut(const Graphics& graphics);
     void count_race_cut(Int lap);
     void begin_lap(Int session);
 
+    // wheels.cpp
     bool is_car_in_any(const Zones& zones) const;
     int count_tyres_out(const Physics& physics, const Physics::PerWheel& dirt) const;
 
+    // detection.cpp
     bool follow_cut(const Graphics& graphics);
     bool follow_cut_on_track();
     void begin_cut();
@@ -198,10 +203,12 @@ private:
     void drop_cut();
     void expire_verdicts();
 
+    // last_sector.cpp
     void follow_last_sector();
     void judge_line_speed(Int session);
     void announce_last_sector_cut(Int session);
 
+    // best_lap.cpp
     void await_lap_time();
     void check_lap_time(Int lap_time);
     void investigate_lap(Int lap_time);

@@ -5,6 +5,7 @@ namespace {
 
 // In size units.
 constexpr double LAMP_SIDE = 1.8;
+constexpr Int LAMP_INDENT = 0;
 constexpr double LAMP_DROP = 0.35;  // below the upper line's top
 constexpr double TEXT_INDENT = 2.5;
 
@@ -23,7 +24,7 @@ void LampPanel::create(const App& app, const PictureMaker& pictures, std::string
 void LampPanel::lay_out(const Scale& scale) const {
     const Number size = scale.size;
     const Number top = TOP_MARGIN * size;
-    for (const Control* lamp : lamps()) lamp->set_position(0, top + LAMP_DROP * size);
+    for (const Control* lamp : lamps()) lamp->set_position(LAMP_INDENT * size, top + LAMP_DROP * size);
     upper.place(TEXT_INDENT * size, top, scale);
     lower.place(TEXT_INDENT * size, top + size, scale);
     for (const Control* lamp : lamps()) lamp->set_size(LAMP_SIDE * size, LAMP_SIDE * size);
