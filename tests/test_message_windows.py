@@ -59,6 +59,12 @@ def test_arranging_swaps_the_messages_for_placeholders(sim):
         assert [sim.shown("Warning"), sim.shown("Opponent")] == shown
 
 
+def test_the_opponent_window_s_display_step_takes_its_placeholder_down(sim):
+    sim.app.rivalon._show_settings()
+    sim.app.rivalon._render_app()
+    assert sim.shown("Opponent") == []
+
+
 def test_a_steady_window_leaves_its_labels_alone_and_a_paused_one_everything(sim):
     sim.app.notarel._add_new("Slow down")
     sim.frame()

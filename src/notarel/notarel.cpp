@@ -10,10 +10,8 @@ constexpr double GAP_SECONDS = 1;
 
 }  // namespace
 
-bool Notarel::Slot::offer(const Text& new_text, bool new_blinking) {
-    if (is_set()) return false;
-    *this = {new_text, new_blinking};
-    return true;
+void Notarel::Slot::offer(const Text& new_text, bool new_blinking) {
+    if (!is_set()) *this = {new_text, new_blinking};
 }
 
 void Notarel::_ac_main() {
@@ -41,8 +39,9 @@ void Notarel::_add_new_blinking_lap(const Text& text, bool blinking, std::option
 }
 
 void Notarel::_set_fiexed_time_text(const Text& text, bool blinking, double time) {
-    const double end = wall_clock() + time;
-    if (time_slot.offer(text, blinking)) fiexed_time_text_time = end;
+    if (time_slot.is_set()) return;
+    fiexed_time_text_time = wall_clock() + time;
+    time_slot = {text, blinking};
 }
 
 bool Notarel::is_time_text_running() const {

@@ -31,7 +31,7 @@ public:
 
     // Keeps the first message that it is given.
     struct Slot {
-        bool offer(const Text& new_text, bool new_blinking);
+        void offer(const Text& new_text, bool new_blinking);
         bool is_set() const { return !text.is_none(); }
 
         Text text = py::none();

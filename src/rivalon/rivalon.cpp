@@ -43,11 +43,12 @@ void Rivalon::_render_app() {
     const double now = wall_clock();
     if (opponents_info.empty()) {
         _hide_app();
-        return;
+    } else {
+        trace("0000");
+        if (is_due(hide_opponent_info_time, now)) drop_head(now);
+        if (is_due(next_opponent_info_time, now)) show_head(now);
     }
-    trace("0000");
-    if (is_due(hide_opponent_info_time, now)) drop_head(now);
-    if (is_due(next_opponent_info_time, now)) show_head(now);
+    _hide_settings();
 }
 
 void Rivalon::drop_head(double now) {
