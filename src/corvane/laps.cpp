@@ -9,11 +9,9 @@ namespace {
 constexpr double PASSING_REACH = 0.1;
 
 bool has_passed(double point, double last_position, double position) {
-    const double from = lap_before(point, PASSING_REACH);
-    const double to = lap_after(point, PASSING_REACH);
-    const bool was_before =
-        is_between(last_position, from, point) && last_position != from && last_position != point;
-    const bool is_after = is_between(position, point, to) && position != to;
+    const bool was_before = is_strictly_between(last_position, lap_before(point, PASSING_REACH), point);
+    const bool is_after =
+        position == point || is_strictly_between(position, point, lap_after(point, PASSING_REACH));
     return was_before && is_after;
 }
 
@@ -21,8 +19,8 @@ bool has_passed(double point, double last_position, double position) {
 
 void Penalties::_ac_update() {
     const Graphics graphics = sim_info.graphics();
-    if (!launchet_checked && !graphics.is_race())
-        _set_launchet_checked();  // only a race has a start to judge
+    // Only a race has a start to judge.
+    if (!launchet_checked && !graphics.is_race()) _set_launchet_checked();
     count_laps(graphics);
     follow_pass(graphics);
     keep_cockpit_camera();

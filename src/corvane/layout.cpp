@@ -56,9 +56,10 @@ void Corvane::_set_ac_gui_colors() {
 void Corvane::_set(const UserSettings& new_settings, Number app_position_x, Number app_position_y) {
     Anchor anchor = adopt(new_settings, app_position_x, app_position_y);
     anchor.color = text_color();
-    const Number size = anchor.scale.size;
+    // The first row and column keep the saved position as it is: whole, even with a fractional size.
+    const auto pixels = [&](int units) { return units == 0 ? Number() : anchor.scale.size * units; };
     for (const auto& [line, row, column] : ANCHORED_GRID)
-        (this->*line).lay_out_from(anchor, size * column, size * row);
+        (this->*line).lay_out_from(anchor, pixels(column), pixels(row));
 }
 
 void Corvane::_show_settings() {
