@@ -16,6 +16,8 @@ MARVESSA_MODULE(corvane, "The penalty ledger and the penalty window.") {
         .CONSTANTS(SETTINGS_PENALTY_TEXT, SETTINGS_STATUS_TEXT, SETTINGS_AMOUNT_TEXT, SETTINGS_CAUSE_TEXT,
                    SETTINGS_LAPS_LEFT_TEXT, SETTINGS_TIME_TEXT);
 
+    module.constant("corvane_obj", py::none());
+
     add_binary_writer(module);
 
     window_class<Corvane>(module, "Corvane", "Shows the penalty that is to be served.", "corvane_obj"_name)

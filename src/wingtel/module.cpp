@@ -6,6 +6,7 @@ using namespace marvessa;
 MARVESSA_MODULE(wingtel, "DRS control and the DRS window.") {
     add_chat_constants(module);
     add_session_constants(module);
+    module.constant("wingtel_obj", py::none());
     module.CONSTANTS(AC_LIVE, AC_PAUSE)
         .CONSTANTS(SOUND_DRS_AVAILABLE, SOUND_DRS_PENALTY, SOUND_DRS_WARNING, SOUND_DRS_ENABLED)
         .CONSTANTS(DRIVE_THROUGH, STOP_AND_GO, TIME_PENALTY, PENALTY_CAUSE_DRS);

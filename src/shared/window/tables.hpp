@@ -30,7 +30,6 @@ py::Class<T> window_class(const py::Module& module, const char* name, const char
     module.constant("AC_GUI_BASE_DIMENSION_X", T::KIND.width)
         .constant("AC_GUI_BASE_DIMENSION_Y", T::KIND.height)
         .CONSTANTS(SHADOW_OFFSET_RATIO)
-        .constant(variable.text, py::none())  // until a window is constructed
         .function(
             T::KIND.render_function, [](void*) { return &render_window<T>; }, "deltaT");
     return component_class<T>(module, name, doc)
