@@ -48,16 +48,16 @@ class App:
                 self.names.append(name)
                 if name in PUBLISHED:
                     setattr(context, name, component)
-        self.frame_calls = self._calls("_ac_update", UPDATED) + self._calls("_force_gui", self.names)
+        self.frame_calls = self.calls("_ac_update", UPDATED) + self.calls("_force_gui", self.names)
 
-    def _calls(self, hook, names):
+    def calls(self, hook, names):
         """The hook of each named component that has it, with its arguments."""
         hooks = [(name, getattr(getattr(self, name, None), hook, None)) for name in names]
         return [(method, (self.context.settings,) if (name, hook) in TAKE_SETTINGS else ())
                 for name, method in hooks if method]
 
     def _tell_all(self, hook, *arguments):
-        for method, settings in self._calls(hook, self.names):
+        for method, settings in self.calls(hook, self.names):
             method(*settings, *arguments)
 
     def start(self):
@@ -75,7 +75,7 @@ class App:
 
     def red_flag(self):
         # The admin window's operation of this name is its button, which orders a red flag.
-        for method, _ in self._calls("_set_red_flag", ["penalties", "cutting", "safety_car", "pennrow"]):
+        for method, _ in self.calls("_set_red_flag", ["penalties", "cutting", "safety_car", "pennrow"]):
             method()
 
     def safety_car_this_lap(self, green_flag_cars_list):

@@ -1,8 +1,10 @@
 """Comes between the modules and their host, to record calls or to make them misbehave."""
 
 import contextlib
+import functools
 import inspect
 import time
+from configparser import ConfigParser
 
 import ac
 
@@ -32,6 +34,33 @@ def tapped(world, before_call):
     try:
         yield
     finally:
+        for owner, name, function in originals:
+            setattr(owner, name, function)
+
+
+@contextlib.contextmanager
+def intercepted(world, answer):
+    """Meanwhile `answer(name, honest_answer)` answers each call into the host, each read of a settings file
+    and each read of the context or the telemetry. `honest_answer()` is what the host would have done."""
+    def wrapped(name, function):
+        return lambda *arguments, **keywords: answer(name, lambda: function(*arguments, **keywords))
+
+    def read(owner, name):
+        honest_answer = functools.partial(object.__getattribute__, owner, name)
+        return honest_answer() if name.startswith("_") else answer(name, honest_answer)
+
+    functions = host_functions(world) + [(ConfigParser, "get"), (ConfigParser, "has_section")]
+    originals = [(owner, name, getattr(owner, name)) for owner, name in functions]
+    read_classes = type(world.context), type(world.sim_info)
+    for owner, name, function in originals:
+        setattr(owner, name, wrapped(name, function))
+    for read_class in read_classes:
+        read_class.__getattribute__ = read
+    try:
+        yield
+    finally:
+        for read_class in read_classes:
+            del read_class.__getattribute__
         for owner, name, function in originals:
             setattr(owner, name, function)
 

@@ -28,6 +28,10 @@ class Track:
     pit_entry, pit_box, pit_exit = 0.95, 0.98, 0.04
 
 
+class Telemetry(SimpleNamespace):
+    """The shared memory, or one page of it. A class of its own, so that reads of it can be tapped."""
+
+
 class Car:
     """Keeps its speed until it is given another."""
 
@@ -82,13 +86,13 @@ class Simulator:
         self.chat, self.sounds, self.log, self.console = Journal(), Journal(), Journal(), Journal()
         self.after_frame = lambda: None
 
-        self.physics = SimpleNamespace(numberOfTyresOut=0, tyreDirtyLevel=[0.0] * 4, drs=0.0)
-        self.graphics = SimpleNamespace(status=LIVE)
-        self.static = SimpleNamespace()
-        self.sim_info = SimpleNamespace(physics=self.physics, graphics=self.graphics, static=self.static)
+        self.physics = Telemetry(numberOfTyresOut=0, tyreDirtyLevel=[0.0] * 4, drs=0.0)
+        self.graphics = Telemetry(status=LIVE)
+        self.static = Telemetry()
+        self.sim_info = Telemetry(physics=self.physics, graphics=self.graphics, static=self.static)
         self.context = Online_Context(self, rules, admin, track, drs_zones)
         self.settings = self.context.settings
-        self._set_session(PRACTICE, laps=0, minutes=60)
+        self.set_up_session(PRACTICE, laps=0)
 
     def __enter__(self):
         self._outside = ac.world, time.time, time.sleep
@@ -121,13 +125,13 @@ class Simulator:
 
     def new_session(self, session, laps=20, minutes=60):
         """The cars stand on the line. A race waits for `start_race`; with `laps=0` it runs on time."""
+        self.set_up_session(session, laps, minutes)
+        self.app.new_session()
+
+    def set_up_session(self, session, laps=20, minutes=60):
         for car in self.cars:
             car.put(0.0, laps=0)
         self.spoiled_laps.clear()
-        self._set_session(session, laps, minutes)
-        self.app.new_session()
-
-    def _set_session(self, session, laps, minutes):
         self.static.isTimedRace = int(session == RACE and laps == 0)
         vars(self.graphics).update(session=session, numberOfLaps=laps, sessionTimeLeft=minutes * 60_000.0,
                                    flag=NO_FLAG, iLastTime=0)
@@ -155,6 +159,12 @@ class Simulator:
 
     def frame(self, seconds=FRAME):
         """Moves the clock and the field on, then runs the app and draws its windows."""
+        self.advance(seconds)
+        self.app.frame()
+        self.draw(seconds)
+        self.after_frame()
+
+    def advance(self, seconds):
         self.now += seconds
         laps_before = self.car.laps
         for car in self.cars:
@@ -165,9 +175,6 @@ class Simulator:
                 self.graphics.iLastTime = round((self.now - self.lap_began) * 1000)
                 self.lap_began = self.now
         self._publish()
-        self.app.frame()
-        self.draw(seconds)
-        self.after_frame()
 
     def draw(self, seconds=FRAME):
         for window in self.windows:

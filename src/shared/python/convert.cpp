@@ -118,8 +118,11 @@ Object new_dict(std::initializer_list<std::pair<std::string_view, Object>> entri
 }
 
 std::vector<Object> sequence_items(const Object& sequence) {
-    // Asking for the length first turns away an endless iterator.
-    std::vector<Object> items(static_cast<std::size_t>(sequence.length()));
+    // Asking for the length first turns away an endless iterator, and a range that would fill the memory.
+    constexpr Int MAX_ITEMS = 100'000;
+    const Int length = sequence.length();
+    if (length > MAX_ITEMS) throw std::overflow_error(fill_in("{0} items are too many for a list", length));
+    std::vector<Object> items(static_cast<std::size_t>(length));
     unpack(sequence, items);
     return items;
 }
