@@ -43,7 +43,7 @@ def intercepted(world, answer):
     """Meanwhile `answer(name, honest_answer)` answers each call into the host, each read of a settings file
     and each read of the context or the telemetry. `honest_answer()` is what the host would have done."""
     def wrapped(name, function):
-        return lambda *arguments, **keywords: answer(name, lambda: function(*arguments, **keywords))
+        return lambda *arguments, **keywords: answer(name, functools.partial(function, *arguments, **keywords))
 
     def read(owner, name):
         honest_answer = functools.partial(object.__getattribute__, owner, name)

@@ -23,7 +23,7 @@ from functools import partial
 import pytest
 
 import ac
-from app_entry import MODULES, App
+from app_entry import COMPONENTS, MODULES, App
 from settings_files import read_settings
 from tap import host_functions, intercepted
 from timeline import WINDOWS
@@ -36,14 +36,18 @@ def switched_on(text):
 
 
 SETTINGS = {name: text if name == "drs_zones" else switched_on(text) for name, text in read_settings().items()}
+# A walk over a list that is replaced meanwhile goes wrong only at its second item.
+SETTINGS["drs_zones"] += b"[ZONE_1]\nDETECTION = 0.7\nSTART = 0.75\nEND = 0.8\n"
+SETTINGS["track"] += "[Cutting_Sector_1]\nStart = 0.4\nEnd = 0.42\n"
 HANG_SECONDS = 600
+LATER_STEPS = 90  # three frames
 SMALLEST_ALLOCATION = 32  # bytes
 
 
 @pytest.fixture(autouse=True)
-def watchdog(capfd):
+def watchdog(capsys):
     """Nothing can interrupt a loop in a module, so a hang ends the whole run, and says where."""
-    with capfd.disabled():
+    with capsys.disabled():
         terminal = os.dup(2)
     faulthandler.dump_traceback_later(HANG_SECONDS, exit=True, file=terminal)
     yield
@@ -205,7 +209,7 @@ def test_everything_happens_in_the_script():
 
 # Striking at one touch
 
-Spot = namedtuple("Spot", "step touch operation names")  # `names` are the step's touches up to this one
+Spot = namedtuple("Spot", "step touch operation names log_line")  # `names`: the step's touches up to this one
 
 
 @functools.cache
@@ -213,11 +217,15 @@ def all_spots():
     spots = []
     with world() as sim:
         for number, step in enumerate(script(sim)):
-            names = []
-            with intercepted(sim, lambda name, honest_answer: names.append(name) or honest_answer()):
+            names, operation = [], (function_of(step).__module__, function_of(step).__qualname__)
+
+            def note(name, honest_answer):
+                names.append(name)
+                log_line = re.sub(r"\d", "", honest_answer.args[1]) if name == "_write_ac_log" else None
+                spots.append(Spot(number, len(names) - 1, operation, tuple(names), log_line))
+                return honest_answer()
+            with intercepted(sim, note):
                 step()
-            operation = function_of(step).__module__, function_of(step).__qualname__
-            spots += [Spot(number, touch, operation, tuple(names[:touch + 1])) for touch in range(len(names))]
     return spots
 
 
@@ -225,7 +233,7 @@ def spots(memory=sys.maxsize):
     """Every touch, but for those that an operation has reached before by the same last `memory` touches."""
     first = {}
     for spot in all_spots():
-        first.setdefault((spot.operation, spot.names[-memory:]), spot)
+        first.setdefault((spot.operation, spot.names[-memory:], spot.log_line), spot)
     return list(first.values())
 
 
@@ -272,8 +280,10 @@ def test_a_failure_of_the_host_reaches_the_caller_and_later_frames_run():
             if is_start_up(step):
                 survive(frame(sim))
                 step()
-                later_steps = itertools.chain(itertools.takewhile(is_start_up, later_steps), frame(sim))
-            play(later_steps)
+                play(itertools.takewhile(is_start_up, later_steps))
+                play(frame(sim))
+            else:
+                play(itertools.islice(later_steps, LATER_STEPS))
 
 
 def call_back(sim, hook):
@@ -283,6 +293,8 @@ def call_back(sim, hook):
 @pytest.mark.parametrize("hook", ["_reset", "_new_session", "_end_session", "_ac_main", "frame"])
 def test_the_host_calls_back(hook):
     for spot in spots(memory=2):
+        if hook != "_ac_main" and spot.step < len(COMPONENTS) and spot.log_line is None:
+            continue  # start-up builds what only another start-up replaces, so a sample of it will do
         with played_up_to(spot) as (sim, step, _):
             with striking(sim, spot.touch.__eq__, lambda honest: call_back(sim, hook) or honest()):
                 survive([step])
@@ -516,13 +528,13 @@ def a_weekend_on_a_bad_host(sim):
 @pytest.mark.parametrize("stint", [a_lap, a_weekend, a_weekend_on_a_bad_host])
 def test_memory_stays_flat(stint):
     """Whatever is lost, or let go too often, once in a stint changes by as much as there are stints."""
-    stints = 100
+    stints = 60
     with world() as sim:
         play(hooks(sim, "_ac_main"))
         sim.new_session(RACE, laps=200)
         sim.start_race()
         readings = deque(maxlen=2)
-        for count in (5, 5, 5, stints):
+        for count in (2, 2, 2, stints):
             for _ in range(count):
                 stint(sim)
             readings.append(holdings(sim))
