@@ -293,12 +293,12 @@ def call_back(sim, hook):
 @pytest.mark.parametrize("hook", ["_reset", "_new_session", "_end_session", "_ac_main", "frame"])
 def test_the_host_calls_back(hook):
     for spot in spots(memory=2):
-        if hook != "_ac_main" and spot.step < len(COMPONENTS) and spot.log_line is None:
-            continue  # start-up builds what only another start-up replaces, so a sample of it will do
+        if spot.step < len(COMPONENTS) and hook not in ("_ac_main", "frame"):
+            continue  # during start-up there is no session to wipe or to end
         with played_up_to(spot) as (sim, step, _):
             with striking(sim, spot.touch.__eq__, lambda honest: call_back(sim, hook) or honest()):
                 survive([step])
-            (survive if is_start_up(step) else play)(frame(sim))
+            (survive if is_start_up(step) else play)(frame(sim))  # half started, it may well raise
 
 
 def test_a_host_that_always_calls_back_meets_the_recursion_limit():
@@ -483,7 +483,11 @@ def heap_bytes(libraries=ctypes.CDLL(None)):
     if count := getattr(libraries, "__sanitizer_get_current_allocated_bytes", None):
         count.restype = ctypes.c_size_t
         return count()
-    libraries.mallinfo2.restype = Mallinfo
+    libraries.mallinfo2.restype, libraries.malloc.restype = Mallinfo, ctypes.c_void_p
+    # The allocator counts its cache of small freed pieces as in use, so that is filled to the brim first.
+    for size in range(24, 1040, 16):
+        for piece in [libraries.malloc(size) for _ in range(16)]:
+            libraries.free(ctypes.c_void_p(piece))
     counts = libraries.mallinfo2().counts
     return counts[4] + counts[7]  # in use: mapped, and in the arenas
 
