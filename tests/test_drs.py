@@ -119,7 +119,8 @@ def test_the_first_obstacle_switches_drs_control_off(control, settings, reason):
 
 
 def test_zones_come_in_the_order_of_the_document_and_stray_bytes_are_dropped():
-    data = wingtel.DRS(b"[DEFAULT]\nEND=0.5\n[b]\ndetection=0.\xff25\nStart=1.5\nname=Hangar\n[a]\nDETECTION=0\nSTART=.1")
+    data = wingtel.DRS(b"[DEFAULT]\nEND=0.5\n[b]\ndetection=0.\xff25\nStart=1.5\nname=Hangar\n"
+                       b"[a]\nDETECTION=0\nSTART=.1")
     assert data.zones_list == [zone(0.25, 1.5, 0.5), zone(0, 0.1, 0.5)]
     config = configparser.ConfigParser()
     config.read_string(document(MAIN_STRAIGHT).decode())
