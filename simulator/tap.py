@@ -20,6 +20,17 @@ def host_functions(world):
 
 
 @contextlib.contextmanager
+def _replaced(functions, wrapped):
+    originals = [(owner, name, getattr(owner, name)) for owner, name in functions]
+    for owner, name, function in originals:
+        setattr(owner, name, wrapped(name, function))
+    try:
+        yield
+    finally:
+        for owner, name, function in originals:
+            setattr(owner, name, function)
+
+
 def tapped(world, before_call):
     """Meanwhile `before_call(name, arguments)` runs ahead of each call into the host."""
     def wrapped(name, function):
@@ -28,14 +39,7 @@ def tapped(world, before_call):
             return function(*arguments)
         return call
 
-    originals = [(owner, name, getattr(owner, name)) for owner, name in host_functions(world)]
-    for owner, name, function in originals:
-        setattr(owner, name, wrapped(name, function))
-    try:
-        yield
-    finally:
-        for owner, name, function in originals:
-            setattr(owner, name, function)
+    return _replaced(host_functions(world), wrapped)
 
 
 @contextlib.contextmanager
@@ -50,19 +54,15 @@ def intercepted(world, answer):
         return honest_answer() if name.startswith("_") else answer(name, honest_answer)
 
     functions = host_functions(world) + [(ConfigParser, "get"), (ConfigParser, "has_section")]
-    originals = [(owner, name, getattr(owner, name)) for owner, name in functions]
     read_classes = type(world.context), type(world.sim_info)
-    for owner, name, function in originals:
-        setattr(owner, name, wrapped(name, function))
-    for read_class in read_classes:
-        read_class.__getattribute__ = read
-    try:
-        yield
-    finally:
+    with _replaced(functions, wrapped):
         for read_class in read_classes:
-            del read_class.__getattribute__
-        for owner, name, function in originals:
-            setattr(owner, name, function)
+            read_class.__getattribute__ = read
+        try:
+            yield
+        finally:
+            for read_class in read_classes:
+                del read_class.__getattribute__
 
 
 @contextlib.contextmanager

@@ -37,10 +37,7 @@ MARVESSA_MODULE(haskin, "Pit-lane speeding and its window.") {
         .FIELDS(app_path, objects_path, sim_info, boxvale, speeding, track_length)
         .FIELDS(app_showed, speed_set, in_boxvale, hide_speeding_time, next_speeding_time, distance)
         .FIELD_AS(settings_showed, settings_rendered)
-        .FIELD_AS(speeding_green_indicator, panel.green)
-        .FIELD_AS(speeding_yellow_indicator, panel.yellow)
-        .FIELD_AS(speeding_red_indicator, panel.red)
-        .FIELD_AS(settings_speeding_indicator, panel.placeholder)
+        .LAMP_FIELDS(speeding, panel)
         .LINE_FIELDS(speeding, panel.upper)
         .LINE_FIELDS(speeding_distance, panel.lower);
 }

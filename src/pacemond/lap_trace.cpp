@@ -1,13 +1,12 @@
 // A trace of the local car's current lap, for the entry script: where it was, and when.
+#include "core/lap.hpp"
 #include "host/library.hpp"
 #include "safety_car.hpp"
 
 namespace marvessa {
 namespace {
 
-// A step from after the first place to before the second has crossed the line.
-constexpr double END_OF_LAP = 0.95;
-constexpr double START_OF_LAP = 0.05;
+constexpr LapRange AROUND_LINE{0.95, 0.05};
 
 }  // namespace
 
@@ -15,7 +14,7 @@ constexpr double START_OF_LAP = 0.05;
 void Safety_Car::_save_lap() {
     const double position = sim_info.graphics().normalizedCarPosition();
     const double now = wall_clock();
-    if (last_position > END_OF_LAP && position < START_OF_LAP) begin_trace(now);
+    if (has_crossed_line(last_position, position, AROUND_LINE)) begin_trace(now);
     if (valid_lap && (ac::in_pit_lane_or_box(LOCAL_CAR) || online_obj.cutting().cutting_detected()))
         valid_lap = false;
     if (valid_lap && is_due(next_save_lap_time, now)) {

@@ -2,16 +2,10 @@
 
 #include <utility>
 
+#include "core/lap.hpp"
 #include "host/simulator.hpp"
 
 namespace marvessa {
-namespace {
-
-// A car that goes from beyond the one to short of the other in a frame has crossed the line.
-constexpr double END_OF_LAP = 0.9;
-constexpr double START_OF_LAP = 0.1;
-
-}  // namespace
 
 void Car::_set_disconnected() {
     connected = false;
@@ -71,7 +65,8 @@ void Car::_set_second_outlap() {
 
 // The server side counts a lap a moment after the car has finished it; this bridges one frame of that.
 bool Car::has_just_crossed_line_uncounted() const {
-    return laps_count == last_laps_count && last_norm_position > END_OF_LAP && position() < START_OF_LAP;
+    return laps_count == last_laps_count && last_norm_position &&
+           has_crossed_line(*last_norm_position, position());
 }
 
 Number Car::race_laps() const {

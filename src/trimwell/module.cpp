@@ -18,10 +18,7 @@ MARVESSA_MODULE(trimwell, "Track-limit cutting and its window.") {
         .METHOD_AS(_new_session, do_nothing)
         .METHODS(_render_app, _hide_app, _render_settings)
         .FIELDS(ac_gui_path, objects_path, sim_info, cutting, ac_gui_showed)
-        .FIELD_AS(cutting_green_indicator, panel.green)
-        .FIELD_AS(cutting_yellow_indicator, panel.yellow)
-        .FIELD_AS(cutting_red_indicator, panel.red)
-        .FIELD_AS(settings_cutting_indicator, panel.placeholder)
+        .LAMP_FIELDS(cutting, panel)
         .LINE_FIELDS(cutting, panel.upper)
         .LINE_FIELDS(cutting_status, panel.lower);
 

@@ -61,7 +61,7 @@ bool Wingtel::read_settings() {
 bool Wingtel::has_drs_car(const Document& rules, std::string_view section) const {
     const auto omitted_models = rules.text(section, "OMIT_CARS");
     const std::string model = ac::getCarName(LOCAL_CAR);
-    const bool omitted = omitted_models && std::ranges::count(split_list(*omitted_models), model) > 0;
+    const bool omitted = omitted_models && list_holds(*omitted_models, model);
     if (omitted) log("__init__ - DRS not active for your car (whitout DRS): {0}", model);
     return !omitted;
 }

@@ -1,4 +1,5 @@
 // Reading the zones, and testing a car's place against them.
+#include "core/lap.hpp"
 #include "host/settings_document.hpp"
 #include "wingtel.hpp"
 
@@ -8,10 +9,6 @@ namespace {
 constexpr std::string_view DETECTION = "detection";
 constexpr std::string_view START = "start";
 constexpr std::string_view END = "end";
-
-// Only a drop from the last tenth of the lap into the first is a new lap; any other is a move backwards.
-constexpr double LATE_IN_LAP = 0.9;
-constexpr double EARLY_IN_LAP = 0.1;
 
 // Unlike other ranges of the lap, a stretch that ends where it begins goes all the way round.
 bool is_in_stretch(double position, double first, double end) {
@@ -35,8 +32,7 @@ std::string Zone::text() const {
 
 bool passes_line(double last_position, double position, double line) {
     if (last_position <= position) return last_position < line && line <= position;
-    const bool new_lap = last_position > LATE_IN_LAP && position < EARLY_IN_LAP;
-    return new_lap && (last_position < line || line <= position);
+    return has_crossed_line(last_position, position) && (last_position < line || line <= position);
 }
 
 void DRS::_read_from_server(const py::Object& track_drs_content) {

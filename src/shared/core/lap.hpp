@@ -38,6 +38,12 @@ struct LapRange {
     constexpr bool contains(double position) const { return is_between(position, start, end); }
 };
 
+// Whether a car went over the line between two frames: from after the start of a stretch around the line to
+// before its end. Any other drop of its place is a move backwards.
+constexpr bool has_crossed_line(double last_position, double position, LapRange around_line = {0.9, 0.1}) {
+    return last_position > around_line.start && position < around_line.end;
+}
+
 // Where a car must enter and leave the pit lane for the pass to serve a penalty.
 // A track may set a serving line of its own for either.
 LapRange serving_start_window(double pit_entry, std::optional<double> serving_line, double track_length);

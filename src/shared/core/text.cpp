@@ -3,6 +3,7 @@
 #include <fmt/args.h>
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -59,16 +60,16 @@ std::optional<double> parse_real(std::string_view text) {
     return value;
 }
 
-std::vector<std::string> split_list(std::string_view text) {
+bool list_holds(std::string_view list, std::string_view item) {
     std::vector<std::string> items(1);
-    for (const char character : text) {
+    for (const char character : list) {
         if (character == ';') {
             items.emplace_back();
         } else {
             items.back() += character;
         }
     }
-    return items;
+    return std::ranges::count(items, item) > 0;
 }
 
 std::u32string code_points(std::string_view text) {

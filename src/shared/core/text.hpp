@@ -68,8 +68,9 @@ std::string fill_in(std::string_view pattern, const Values&... values) {
 std::optional<Int> parse_whole(std::string_view text);
 std::optional<double> parse_real(std::string_view text);
 
-// The items between semicolons, untrimmed; an empty text is one empty item.
-std::vector<std::string> split_list(std::string_view text);
+// Whether the item is one of those between the semicolons. They are not trimmed; an empty list is one empty
+// item.
+bool list_holds(std::string_view list, std::string_view item);
 
 // The characters of a UTF-8 text, lone surrogates included.
 std::u32string code_points(std::string_view text);

@@ -59,3 +59,10 @@ inline constexpr auto INDICATOR_ROWS = [](auto& table) {
         .FIELD_AS(name##_label, line.display.label)                        \
         .FIELD_AS(settings_##name##_shadow_label, line.placeholder.shadow) \
         .FIELD_AS(settings_##name##_label, line.placeholder.label)
+
+// The four pictures of a LampPanel: NAME_green_indicator and so on, and settings_NAME_indicator.
+#define LAMP_FIELDS(name, panel)                         \
+    FIELD_AS(name##_green_indicator, panel.green)        \
+        .FIELD_AS(name##_yellow_indicator, panel.yellow) \
+        .FIELD_AS(name##_red_indicator, panel.red)       \
+        .FIELD_AS(settings_##name##_indicator, panel.placeholder)
