@@ -320,3 +320,41 @@ def test_the_window_s_two_layouts_and_its_placeholders(race):
     window._set(other, 20, 560)
     assert places("shadow_label") == [(11, 1), (11, 41), (11, 21), (251, 21), (11, 61), (251, 61)]
     assert window.settings is other
+
+
+@pytest.mark.parametrize("count_at, laps_lost", [(None, 1), (0.02, 1), (0.5, 0)])
+def test_a_retaken_pass_costs_a_lap_only_where_it_crosses_the_counting_place(race, count_at, laps_lost):
+    sim = race({"LAPS_TO_TAKE_PENALTY": 3, "PENALTY_SECONDS": 20}, {"Positon_For_Penalty_Laps": count_at})
+    sim.drive_laps(1)
+    issue(sim)
+    sim.drive_to(0.9)
+    sim.enter_pit_lane()
+    sim.stop_in_box(10)  # a tyre stop, which the ledger judges as a pass with the pit
+    sim.leave_pit_lane()
+    sim.drive_to(0.3)
+    assert sim.app.penalties._get_laps_left() == 3 - laps_lost
+
+
+def test_a_served_penalty_waiting_to_be_cleared_is_not_judged_again(race):
+    sim = race()
+    issue(sim)
+    sim.context.run_rendering = False  # the penalty window is not drawn, so the served head stays queued
+    drive_through(sim)
+    sim.chat.take()
+    sim.enter_pit_lane()
+    sim.stop_in_box(10)
+    sim.leave_pit_lane()
+    assert (sim.chat, sim.app.penalties._get_retake(), sim.app.penalties._get_taken()) == ([], False, True)
+
+
+def test_a_penalty_earned_during_a_pass_is_not_served_by_it(race):
+    sim = race()
+    issue(sim)
+    sim.enter_pit_lane()
+    sim.app.penalties._reset()
+    issue(sim, code="speed", in_pit_lane=True, parameters=["87"])
+    sim.leave_pit_lane()
+    sim.drive_to(0.5)
+    assert (sim.chat, sim.app.penalties._get_taken(), sim.app.penalties._get_laps_left()) == ([], False, 3)
+    drive_through(sim)
+    assert sim.app.penalties._get_taken()

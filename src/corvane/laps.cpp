@@ -30,8 +30,10 @@ void Penalties::_ac_update() {
 void Penalties::count_laps(const Graphics& graphics) {
     std::optional<double> position;
     if (track_positon_for_penalty_laps_set) position = graphics.normalizedCarPosition();
-    if (!taking) {
-        const Int lap = graphics.lap_number();
+    const Int lap = graphics.lap_number();
+    if (taking) {
+        if (position && is_lap_completed(lap, position)) passed_counting_place = true;
+    } else {
         if (is_lap_completed(lap, position) && !penalties.empty()) {
             if (_get_next_lap_left()) {
                 _set_not_next_lap_left();

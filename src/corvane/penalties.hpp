@@ -53,6 +53,7 @@ struct ServingPass {
     bool was_taking_stop_and_go = false;
     bool start_taking_penalty_ok = false;
     bool end_taking_penalty_ok = false;
+    bool passed_counting_place = false;  // in position mode: a lap ended during the pass
     double last_taking_penalty_norm_position = NO_POSITION;
 };
 
@@ -190,6 +191,7 @@ private:
     void continue_pass(double position);
     void run_stop_clock(Penalty_Details& penalty, bool in_box);
     void end_pass(Int lap);
+    void judge_pass(bool crossed_line);
     std::optional<Retake> find_retake_reason() const;
     void demand_retake(const Retake& retake) const;
 };

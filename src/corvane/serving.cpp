@@ -9,9 +9,12 @@ void Penalties::follow_pass(const Graphics& graphics) {
     const bool in_pits = boxvale.in_pits();
     if (!penalties.empty()) {
         if (!taking) {
-            if (boxvale.just_entered() && !_get_current_boxvale()) begin_pass(graphics.lap_number());
+            // A served head only waits to be cleared from the window.
+            if (boxvale.just_entered() && !_get_current_boxvale() && !_get_taken())
+                begin_pass(graphics.lap_number());
         } else if (in_pits) {
-            if (boxvale.was_in_pits()) continue_pass(graphics.normalizedCarPosition());
+            if (boxvale.was_in_pits() && !_get_current_boxvale())
+                continue_pass(graphics.normalizedCarPosition());
         } else if (boxvale.was_in_boxvale()) {
             end_pass(graphics.lap_number());
         }
@@ -52,15 +55,21 @@ void Penalties::run_stop_clock(Penalty_Details& penalty, bool in_box) {
 
 void Penalties::end_pass(Int lap) {
     end_taking_penalty_lap = lap;
+    const bool crossed_line = lap != start_taking_penalty_lap;
+    // A penalty earned during this very pass is neither served nor charged by it.
+    if (!_get_current_boxvale()) judge_pass(crossed_line);
+    if (crossed_line) current_lap = lap;
+    ServingPass::operator=({});
+    start_taking_penalty_lap = -1;
+}
+
+void Penalties::judge_pass(bool crossed_line) {
     _check_boxvale_penalty_end_position();
     const auto retake = find_retake_reason();
     retake ? demand_retake(*retake) : _set_taken();
 
-    const bool crossed_line = lap != start_taking_penalty_lap;
-    if ((crossed_line || track_positon_for_penalty_laps_set) && !_get_taken()) _lap_driven();
-    if (crossed_line) current_lap = lap;
-    ServingPass::operator=({});
-    start_taking_penalty_lap = -1;
+    const bool lap_ended = track_positon_for_penalty_laps_set ? passed_counting_place : crossed_line;
+    if (lap_ended && !_get_taken()) _lap_driven();
 }
 
 std::optional<Penalties::Retake> Penalties::find_retake_reason() const {
