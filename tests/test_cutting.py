@@ -290,6 +290,7 @@ def qualify(sim, *laps):
     ([(95000, False), (96000, False), (83456, True)], ["1:23.456 on lap 3"], ["1:35.000 on lap 1"]),
     ([(95000, False), (95000, True)], [], []),
     ([(95000, False), (83456, True), (90000, False)], ["1:23.456 on lap 2"], []),
+    ([(95000, False), (83456, True), (0, False)], ["1:23.456 on lap 2"], ["1:35.000 on lap 1"]),
 ])
 def test_an_invalid_best_lap_is_reported_after_the_last_lap(session, laps, investigated, reported):
     sim = session(QUALIFY)
@@ -465,3 +466,35 @@ def test_the_window_is_forced_on_screen_only_while_cutting_is_on(session, enable
     sim.window("Cutting").visible, sim.context.settings_app_active = False, arranging
     sim.frame()
     assert sim.window("Cutting").visible is visible
+
+
+@pytest.mark.parametrize("extension, through_pits, investigated", [
+    (ABSENT, False, True), (PRESENT, False, False), (ABSENT, True, False)])
+def test_a_cut_on_the_lap_under_way_at_the_end_is_judged_with_its_time(session, extension, through_pits, investigated):
+    sim = session(QUALIFY, extension=extension)
+    qualify(sim, (95000, False))
+    sim.app.end_session()
+    cut(sim)
+    assert (sim.chat, warnings(sim), sim.app.cutting.invalid_qualify_lap) == ([], [], False)
+    if through_pits:
+        sim.enter_pit_lane()
+        sim.car.in_pit_lane = False
+    finish_lap(sim, 90000)
+    assert sim.chat == (["KQ:Invalid qualify time 1:30.000 on lap 2",
+                         "KQ_Best qualify lap invalid - Qualify time 1:35.000 on lap 1"] if investigated else [])
+    assert sim.app.cutting.best_qualify_time_ok == (95000 if investigated else 90000)
+
+
+@pytest.mark.parametrize("kmh_after_line, investigated", [(180, True), (100, False)])
+def test_a_cut_just_before_the_line_is_judged_before_the_lap_s_time(session, kmh_after_line, investigated):
+    sim = session(QUALIFY)
+    qualify(sim, (95000, False))
+    sim.drive_to(0.99, step=2)
+    sim.go_off_track(0.75)
+    sim.drive(10)
+    sim.graphics.iLastTime = 90000
+    sim.drive(100, kmh=kmh_after_line)  # past the check's usual moment, before the cut's verdict
+    sim.wait(1)
+    said = [line for line in sim.chat if not line.startswith("KQ:Cutting")]
+    assert said == (["KQ:Invalid qualify time 1:30.000 on lap 2"] if investigated else [])
+    assert sim.app.cutting.best_qualify_time_ok == (95000 if investigated else 90000)

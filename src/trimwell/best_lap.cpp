@@ -10,16 +10,25 @@ constexpr Int MINUTE = 60 * SECOND;
 
 }  // namespace
 
-// A lap that the simulator has spoiled needs no investigation.
+// A lap that the simulator has spoiled needs no investigation. A cut that began before the line and is
+// still undecided holds the check up: if it is detected, it was made on this lap.
 void Cutting::await_lap_time() {
     last_qualify_lap = last_lap;
     check_qualify_time = current_time + INVALID_LAP_CHECK_DELAY;
-    if (invalid_qualify_lap && !csp_current_lap_invalidated) invalid_qualify_lap_check = true;
+    awaited_cut.reset();
+    if (csp_current_lap_invalidated) return;
+    if (invalid_qualify_lap || cut_after_end) invalid_qualify_lap_check = true;
+    if (is_cut_open()) awaited_cut = start_cutting_time;
+}
+
+void Cutting::follow_awaited_cut() {
+    if (awaited_cut && !(is_cut_open() && start_cutting_time == awaited_cut)) awaited_cut.reset();
 }
 
 // The lap that is under way at the flag still counts, so its check is what ends the session.
+// A lap without a time beats nothing.
 void Cutting::check_lap_time(Int lap_time) {
-    const bool beats_best = (best_qualify_time_ok == 0 && lap_time > 0) || lap_time < best_qualify_time_ok;
+    const bool beats_best = lap_time > 0 && (best_qualify_time_ok == 0 || lap_time < best_qualify_time_ok);
     const bool invalid = std::exchange(invalid_qualify_lap_check, false);
     if (beats_best && invalid) {
         investigate_lap(lap_time);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -84,9 +85,12 @@ struct CuttingSession {
     bool next_qualify_lap_invalid = false;  // the coming line crossing will be judged
     Number max_start_lap_speed;             // km/h; the reference speed at the line
 
+    bool cut_after_end = false;  // the lap under way at the end was cut; only its time check hears of it
+
     Int last_qualify_lap = 1;  // the lap whose time is awaited
     double check_qualify_time = 0;
     bool invalid_qualify_lap_check = false;  // that lap was invalid
+    std::optional<double> awaited_cut;  // the start of a cut from that lap whose verdict the check awaits
 
     bool session_ended_temp = false;  // the end or a red flag has been announced
     bool session_ended = false;       // and the last lap's time has been checked
@@ -167,6 +171,8 @@ private:
     static bool has_rules(Int session) {
         return session == AC_SESSION_PRACTICE || session == AC_SESSION_QUALIFY || session == AC_SESSION_RACE;
     }
+    // Neither excused nor detected yet.
+    bool is_cut_open() const { return (cutting && !cutting_saved) || post_cutting; }
     bool& invalid_lap_flag(Int session) {
         return session == AC_SESSION_QUALIFY ? invalid_qualify_lap : invalid_practice_lap;
     }
@@ -210,6 +216,7 @@ private:
 
     // best_lap.cpp
     void await_lap_time();
+    void follow_awaited_cut();
     void check_lap_time(Int lap_time);
     void investigate_lap(Int lap_time);
     void report_best_lap(const QualifyRecord& record) const;

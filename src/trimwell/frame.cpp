@@ -28,11 +28,12 @@ void Cutting::_ac_update(const UserSettings& new_settings) {
     // A lap through the pits sets no time, so there is nothing to warn the driver of either.
     if (in_boxvale && !session_ended_temp) _set_current_lap_invalid();
     if (enabled && follow_cut(graphics)) handle_cut(graphics);
-    if (in_boxvale) invalid_qualify_lap = invalid_practice_lap = false;
+    follow_awaited_cut();
+    if (in_boxvale) invalid_qualify_lap = invalid_practice_lap = cut_after_end = false;
 
     if (!invalidate_next_qualify_lap_sectors.empty() && has_rules(graphics.session())) follow_last_sector();
     if (!session_ended && current_lap != last_lap) begin_lap(graphics.session());
-    if (is_due(check_qualify_time, current_time)) {
+    if (is_due(check_qualify_time, current_time) && !awaited_cut) {
         check_qualify_time = 0;
         check_lap_time(graphics.iLastTime());
     }
@@ -53,6 +54,8 @@ void Cutting::handle_cut(const Graphics& graphics) {
     const double position = to_thousandths(cutting_position);
     const Int lap = online_obj.cars_list().local_lap_number();
     const Int session = graphics.session();
+    if (awaited_cut == start_cutting_time) invalid_qualify_lap_check = true;
+    if (session_ended_temp) cut_after_end = true;
     if (session_ended_temp || !has_rules(session)) return;
 
     chat._add_message(CHAT_INFO, fill_in(cut_news(session), lap, position));
@@ -77,7 +80,7 @@ void Cutting::count_race_cut(Int lap) {
 // A lap starts valid, unless the way in which the car crosses the line says otherwise.
 void Cutting::begin_lap(Int session) {
     if (session == AC_SESSION_QUALIFY) await_lap_time();
-    csp_current_lap_invalidated = invalid_qualify_lap = invalid_practice_lap = false;
+    csp_current_lap_invalidated = invalid_qualify_lap = invalid_practice_lap = cut_after_end = false;
     judge_line_speed(session);
     last_lap = current_lap;
 }
