@@ -258,7 +258,7 @@ def test_the_operations_that_only_scripts_use(session):
     assert (car.new_lap, car.second_outlap, car.boxvale_lap) == (False, True, 0)
 
     assert sim.app.cars_on_the_track._distance_2d(v1=(1, 1, 1, 9), v2=[2, 3, 3]) == 3.0
-    with pytest.raises(IndexError):
+    with pytest.raises(IndexError, match="^a point needs three coordinates$"):
         sim.app.cars_on_the_track._distance_2d((0, 0), (1, 2, 2))
 
 

@@ -216,6 +216,28 @@ def test_a_failing_sound_does_not_spoil_the_green_light(formation):
     assert picture(formation) == GREEN
 
 
+def test_a_car_left_standing_past_the_start_position_waits_for_its_lap(race):
+    sim = race(rolling=True)
+    sim.backmarker.put(0.996)  # stalled on the grid, where the server counts no lap yet
+    sim.car.kmh = 1
+    sim.start_race()
+    sim.car.kmh = 0
+    assert visit(sim, sim.rival, 0.61, 0.9) == [OFF, OFF]
+    assert visit(sim, sim.backmarker, 0.996, 0.3) == [OFF, OFF]
+    sim.backmarker.put(0.97, laps=1, in_pit_lane=True)  # the server counts its lap in the pit lane
+    sim.frame()
+    assert visit(sim, sim.backmarker, 0.04, 0.05) == [OFF, RED]
+
+
+def test_calling_the_safety_car_off_ends_the_rolling_start(formation):
+    sim = formation
+    visit(sim, sim.rival, 0.61, 0.995)
+    sim.engine._race_safety_car_off()
+    assert {"formation_lap", "red_light", "no_overtaking", "show_pacemond"} & flags(sim) == set()
+    sim.wait(10 + 3 * FRAME)
+    assert picture(sim) == []  # one green light, and not one for each phase
+
+
 def test_a_safety_car_abandons_the_rolling_start(formation):
     sim = formation
     visit(sim, sim.rival, 0.61, 0.995)
@@ -347,12 +369,16 @@ def test_a_new_order_from_the_server_replaces_an_armed_restart(called_in):
     assert outcome(sim) == "released"
 
 
-@pytest.mark.parametrize("cars, error, stored", [(None, TypeError, []), ([[2, 7], [0]], IndexError, [[2, 0, 7]])])
-def test_a_malformed_list_calls_no_safety_car_in(race, cars, error, stored):
-    sim = race()
-    with pytest.raises(error):
+@pytest.mark.parametrize("cars, error, text", [
+    (None, TypeError, ""), ([[2, 7], [0]], IndexError, "^a restart entry needs a car id and its completed laps$")])
+def test_a_malformed_list_changes_nothing(called_in, cars, error, text):
+    sim = called_in
+    sim.sounds.take()
+    before = flags(sim), sim.engine.green_flag_cars_list
+    with pytest.raises(error, match=text):
         sim.engine._race_safety_car_this_lap(cars)
-    assert (flags(sim), sim.sounds, sim.engine.green_flag_cars_list) == (set(), [], stored)
+    sim.frame()
+    assert (flags(sim), sim.engine.green_flag_cars_list, sim.sounds) == (*before, [])
 
 
 # Red flag and new session

@@ -9,7 +9,12 @@ struct Player_Car {
     explicit Player_Car(Int id) : id(id) {}
 
     void _initialize() { *this = Player_Car(id); }
-    void _set_not_on_the_track() { _initialize(); }
+    // The pits do not undo where the car has already been.
+    void _set_not_on_the_track() {
+        const bool seen_before_start = was_before_start;
+        _initialize();
+        was_before_start = seen_before_start;
+    }
 
     void _set_first_total_position(Number position, bool before) {
         on_the_track = true;
@@ -31,6 +36,7 @@ struct Player_Car {
     bool on_the_track = false;
     Number total_position;          // completed laps plus the place on the lap
     bool before_light_off = false;  // the car may put the safety car's lights off
+    bool was_before_start = false;  // seen on the track at or before the start position this session
 };
 
 }  // namespace marvessa

@@ -1,5 +1,7 @@
 // The race safety car: the server deploys it and calls it in, and each driver races again from the end of
 // the lap on which it comes in.
+#include <stdexcept>
+
 #include "safety_car.hpp"
 
 namespace marvessa {
@@ -8,8 +10,9 @@ namespace {
 // The server's entry is the car id and its completed laps; whatever follows them is ignored.
 RestartEntry restart_entry(const py::Object& server_entry) {
     const auto items = server_entry.as<std::vector<py::Object>>();
-    const Int car_id = items.at(0).as<Int>();
-    return {car_id, ac::lap_count(car_id), items.at(1).as<Number>()};
+    if (items.size() < 2) throw std::out_of_range("a restart entry needs a car id and its completed laps");
+    const Int car_id = items[0].as<Int>();
+    return {car_id, ac::lap_count(car_id), items[1].as<Number>()};
 }
 
 // A local car that is no further round the lap than a car that has just crossed the line has crossed it too,
@@ -42,19 +45,22 @@ void Safety_Car::_race_safety_car_on() {
     notarel._add_new_blinking("Safety Car - no pass", BLINKING);
 }
 
+// A list that cannot be read changes nothing.
 void Safety_Car::_race_safety_car_this_lap(const py::Object& server_list) {
-    green_flag_cars_list = std::vector<RestartEntry>();
-    for (const py::Object& server_entry : server_list.as<std::vector<py::Object>>()) {
-        const RestartEntry entry = restart_entry(server_entry);
-        green_flag_cars_list.value().push_back(entry);
-    }
+    std::vector<RestartEntry> entries;
+    for (const py::Object& server_entry : server_list.as<std::vector<py::Object>>())
+        entries.push_back(restart_entry(server_entry));
+    green_flag_cars_list = std::move(entries);
     deploy();
     sc_light_off = true;
     play(SOUND_SAFETY_CAR_THIS_LAP);
     notarel._add_new_blinking("Safety Car this lap", STEADY);
 }
 
+// Also ends a rolling start that is under way: the race is released once.
 void Safety_Car::_set_green_flag() {
+    formation_lap = false;
+    red_light = false;
     show_pacemond = false;
     race_safety_car = false;
     sc_light_off = false;

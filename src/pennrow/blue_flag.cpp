@@ -1,5 +1,6 @@
 // When the local driver must let a car by.
 #include <cmath>
+#include <stdexcept>
 
 #include "cars_on_the_track.hpp"
 
@@ -81,8 +82,9 @@ std::array<Number, 3> Cars_On_The_Track::_get_race_distance(const py::Ref<Car>& 
 
 // In space, whatever the name says.
 double Cars_On_The_Track::_distance_2d(const std::vector<double>& v1, const std::vector<double>& v2) {
+    if (v1.size() < 3 || v2.size() < 3) throw std::out_of_range("a point needs three coordinates");
     double squares = 0;
-    for (std::size_t axis = 0; axis < 3; ++axis) squares += std::pow(v1.at(axis) - v2.at(axis), 2);
+    for (std::size_t axis = 0; axis < 3; ++axis) squares += std::pow(v1[axis] - v2[axis], 2);
     return std::pow(squares, 0.5);
 }
 
