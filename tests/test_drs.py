@@ -151,6 +151,7 @@ def test_a_broken_zone_document_fails_the_start_up_and_leaves_drs_control_off(si
     (0.9, 0.02, [], [0.99, 0.01]),
     (0.95, 0.1, [], [0.99, 0.01]),
     (0.6, 0.5, [], [0.55, 0.7]),
+    (0.02, 0.95, [], [0.5, 0.95, 0.99]),  # rolled back over the line
 ])
 def test_passing_a_line(control, last, now, passed, not_passed):
     drs = control().drs
@@ -435,6 +436,22 @@ def test_each_visit_of_a_zone_has_its_own_tally_and_one_penalty(race):
     assert sim.sounds.take() == ["drs_warning"]
     sim.drive_to(0.7)
     assert (sim.sounds, len(sim.app.penalties.penalties)) == (["drs_penalty"], 2)
+
+
+def test_a_zone_entered_with_drs_and_forfeited_in_the_pits_starts_its_own_tally(race):
+    sim = race(5.45, 5.48, zones=[(0.5, 0.55, 0.6), (0.9, 0.92, 0.08)])
+    sim.drive_to(0.56)
+    sim.open_flap()
+    sim.close_flap()
+    assert (light(sim), sim.sounds.take()) == ("red", ["drs_warning"])
+    sim.drive_to(0.8)
+    sim.cars[1].put(0.805, kmh=180)
+    assert light_at(sim, 0.93) == "green"
+    sim.enter_pit_lane(kmh=180)
+    sim.leave_pit_lane()
+    sim.open_flap()
+    sim.close_flap()
+    assert (light(sim), sim.sounds, sim.app.penalties.penalties) == ("red", ["drs_available", "drs_warning"], [])
 
 
 # Outside races, and the window

@@ -137,14 +137,13 @@ void Wingtel::update_activation(const CarRef& car, DRS_Zone& state) const {
     state.curr_activ_zone = inside;
 }
 
+// Every visit of an activation zone has a tally of its own, also one that begins with DRS and loses it.
 void Wingtel::judge_activation_zone(const DRS_Zone& state) {
     const bool allowed = use_enabled && state.use_enabled;
     const bool entering = state.enter_activ_zone_now == true;
     show_drs_type = allowed && !use_unenabled_sc && !state.curr_activ_zone_pit ? DRS_GREEN : DRS_RED;
-    if (!allowed) {
-        if (entering) begin_illegal_use_tally();
-        return _check_illegal_race_use();
-    }
+    if (entering) begin_illegal_use_tally();
+    if (!allowed) return _check_illegal_race_use();
     if (entering) {
         play_sound_drs_enabled = true;
         sound_availability();

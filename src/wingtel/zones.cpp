@@ -30,7 +30,9 @@ std::string Zone::text() const {
     return fill_in("{{'detection': {0}, 'start': {1}, 'end': {2}}}", detection, start, end);
 }
 
+// A car that rolls back over the start/finish line passes nothing.
 bool passes_line(double last_position, double position, double line) {
+    if (has_crossed_line(position, last_position)) return false;
     if (last_position <= position) return last_position < line && line <= position;
     return has_crossed_line(last_position, position) && (last_position < line || line <= position);
 }
