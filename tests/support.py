@@ -1,5 +1,7 @@
 """Small things that several test files use."""
 
+from tap import tapped
+
 
 def ini(**sections):
     """A settings text: ini(General={"PENALTY_SECONDS": 20}). A key whose value is None is left out."""
@@ -33,3 +35,11 @@ def logged(sim, class_name):
     """The log lines of one component."""
     prefix = class_name + ": "
     return [line[len(prefix):] for line in sim.log if line.startswith(prefix)]
+
+
+def failing(sim, function, *arguments):
+    """Meanwhile the host function raises OSError where its first arguments are these."""
+    def fail(name, given):
+        if name == function and given[:len(arguments)] == arguments:
+            raise OSError(function)
+    return tapped(sim, fail)

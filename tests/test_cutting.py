@@ -6,7 +6,7 @@ import pytest
 
 import ac
 import trimwell
-from support import PIT_LANE, ini, logged, outline
+from support import PIT_LANE, failing, ini, logged, outline
 from tap import recorded
 from world import ABSENT, FAILING, FRAME, PRACTICE, PRESENT, QUALIFY, RACE, Simulator
 
@@ -181,6 +181,14 @@ def test_cuts_are_warned_then_penalised_and_counted_anew(session):
     assert sim.shown("Cutting") == ["Cut warnings: 0/2"]
 
 
+@pytest.mark.parametrize("warnings_first, counted, queued", [(2, 1, 0), (0, 0, 1)])
+def test_a_failing_chat_does_not_cost_the_cut(session, warnings_first, counted, queued):
+    sim = session(TOTAL_CUT_WARNINGS=warnings_first)
+    with failing(sim, "_add_message"), pytest.raises(OSError):
+        cut(sim)
+    assert (sim.app.cutting.cutting_ammount, len(sim.app.penalties.penalties)) == (counted, queued)
+
+
 @pytest.mark.parametrize("setting, described, text, stops, seconds", [
     ("dt", "dt", "Drive through", [0], 0),
     ("sg 10", "sg10", "Stop & go 10 sec.", [10], 0),
@@ -329,6 +337,16 @@ def test_a_report_still_pending_at_the_next_session_names_the_best_valid_lap(ses
     sim.new_session(next_kind)
     sim.new_session(RACE)
     assert (sim.chat, len(sim.sounds), sim.app.cutting.best_qualify_time_ok) == (chat, len(chat), 0)
+
+
+def test_a_report_that_cannot_be_sent_waits_for_the_next_session(session):
+    sim = session(QUALIFY)
+    qualify(sim, (95000, False), (83456, True))
+    with failing(sim, "_add_message"), pytest.raises(OSError):
+        sim.new_session(RACE)
+    assert (sim.app.cutting.cutting_ammount, sim.app.cutting.last_lap) == (0, 1)
+    sim.new_session(RACE)
+    assert sim.chat == ["KQ_Best qualify lap invalid - Qualify time 1:35.000 on lap 1"]
 
 
 @pytest.mark.parametrize("lap_time, text", [(0, "0.000"), (60000, "1:00.000"), (119999, "1:59.999"),

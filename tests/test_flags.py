@@ -8,7 +8,7 @@ import pytest
 
 import pennrow
 from context import Settings
-from support import ini, logged
+from support import failing, ini, logged
 from tap import recorded, tapped
 from world import (BLACK_FLAG, BLUE_FLAG, CHECKERED_FLAG, PENALTY_FLAG, PRACTICE, QUALIFY, RACE, WHITE_FLAG,
                    YELLOW_FLAG)
@@ -356,6 +356,13 @@ def test_the_red_flag_sounds_each_time_unless_the_driver_has_switched_that_off(s
     sim.settings.penalty_sound = True
     sim.app.red_flag()
     assert sim.sounds == ["red_flag"]
+
+
+def test_a_failing_sound_does_not_hide_the_red_flag(session):
+    sim = session()
+    with failing(sim, "_play_sound"), pytest.raises(OSError):
+        sim.app.pennrow._set_red_flag()
+    assert flags(sim) == ["RedFlag"]
 
 
 def test_the_green_flag_is_out_for_ten_seconds_from_when_it_can_be_seen(session):

@@ -2,7 +2,7 @@
 
 import pytest
 
-from support import ini, ladder, logged, old_ladder
+from support import failing, ini, ladder, logged, old_ladder
 from world import PENALTY_FLAG, QUALIFY, RACE
 
 LADDER = ladder(("dt", 20), ("sg5", 50), ("30", 60), ("dsq", 70))
@@ -123,3 +123,12 @@ def test_the_ladder_is_logged_and_described(grid, steps, read, description):
     assert logged(sim, "Launchet") == [f"_read_settings - new tab penalties: {read}"]
     assert (detector.penalty_list, detector._get_penalty_list_desc()) == (read, description)
     assert detector._set_penalty_type(penalty_config="30") == ("dt", 0)
+
+
+def test_a_verdict_that_fails_half_way_still_ends_the_start_hold(grid):
+    sim = grid()
+    sim.app.penalties._add_new_to_taken(0, "Cutting", False, 0, "cut", None)
+    with failing(sim, "_add_message"), pytest.raises(OSError):
+        sim.jump_start(120)
+    sim.frame()
+    assert (queue(sim), sim.app.penalties._get_launchet_checked()) == ([("Cutting", 0)], True)

@@ -4,7 +4,7 @@ import pytest
 
 import corvane
 from context import Settings
-from support import PIT_LANE, ini, logged
+from support import PIT_LANE, failing, ini, logged
 from world import PRACTICE, QUALIFY, RACE
 
 
@@ -358,3 +358,13 @@ def test_a_penalty_earned_during_a_pass_is_not_served_by_it(race):
     assert (sim.chat, sim.app.penalties._get_taken(), sim.app.penalties._get_laps_left()) == ([], False, 3)
     drive_through(sim)
     assert sim.app.penalties._get_taken()
+
+
+def test_a_failing_chat_does_not_cost_the_next_penalty_its_laps(race):
+    sim = race()
+    issue(sim)
+    issue(sim)
+    sim.enter_pit_lane()
+    with failing(sim, "_add_message"), pytest.raises(OSError):
+        sim.leave_pit_lane()
+    assert [(record.taken, record.laps_left) for record in sim.app.penalties.penalties] == [(True, 3), (False, 3)]

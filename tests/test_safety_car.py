@@ -6,7 +6,7 @@ import pytest
 
 import pacemond
 from context import Settings
-from support import ini, logged
+from support import failing, ini, logged
 from tap import recorded, tapped
 from world import FRAME, PRACTICE, RACE
 
@@ -68,13 +68,6 @@ def visit(sim, car, *positions):
         sim.frame()
         pictures.append(picture(sim))
     return pictures
-
-
-def failing(sim, function, *arguments):
-    def fail(name, given):
-        if name == function and given[:len(arguments)] == arguments:
-            raise OSError(function)
-    return tapped(sim, fail)
 
 
 # Start-up

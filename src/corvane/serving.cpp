@@ -93,21 +93,21 @@ void Penalties::demand_retake(const Retake& retake) const {
     penalty->_set_retake();
 }
 
+// The allowance of the next penalty starts now, before a message can fail.
 void Penalties::_set_taken() const {
     const Record penalty = head();
     if (penalty->taken) return;
     penalty->_set_taken();
+    if (penalties.size() > 1 && penalties[1]->laps_left == 0) {
+        const Record next = penalties[1];
+        const Int laps = _compute_laps_to_take_new();
+        next->_set_laps(laps, is_past_pit_entry());
+    }
     _send_penalty_taken_to_server(penalty);
     const std::string kind = pit_lane_penalty_text(penalty->stop_time);
     chat._add_message(CHAT_PENALTY,
                       fill_in("{0} taken on lap {1}", kind, online_obj.cars_list().local_lap_number()));
     chat._add_message(CHAT_OTHER_DRIVERS, fill_in("{0} taken", kind));
-
-    // The allowance of the next penalty starts now.
-    if (penalties.size() < 2 || penalties[1]->laps_left != 0) return;
-    const Record next = penalties[1];
-    const Int laps = _compute_laps_to_take_new();
-    next->_set_laps(laps, is_past_pit_entry());
 }
 
 // With a serving line, the first place inside the lane is judged; without one, the last place before it.

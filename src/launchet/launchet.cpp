@@ -39,7 +39,8 @@ void Launchet::_read_settings() {
 }
 
 void Launchet::_ac_update() {
-    if (launchet) return;
+    // A verdict that failed half-way still ends the start hold, a frame late.
+    if (launchet) return release_held_penalties();
     const Graphics graphics = sim_info.graphics();
     const bool clock_runs = graphics.iCurrentTime() > 0;
     if (!clock_runs) {

@@ -16,8 +16,8 @@ void show_only(const Flag* chosen, std::initializer_list<std::reference_wrapper<
 }  // namespace
 
 void Pennrow::_set_red_flag() {
-    if (settings._get_corvane_sound()) sound_obj._play_sound(SOUND_RED_FLAG);
     show_red_flag = true;
+    if (settings._get_corvane_sound()) sound_obj._play_sound(SOUND_RED_FLAG);
 }
 
 void Pennrow::_render_app() {

@@ -185,11 +185,12 @@ private:
 
     // sessions.cpp
     void wipe_session();
+    void send_pending_report(const QualifyRecord& record);
 
     // frame.cpp
     void take_snapshot(const Graphics& graphics);
     void handle_cut(const Graphics& graphics);
-    void count_race_cut(Int lap);
+    void count_race_cut(Int lap, double position);
     void begin_lap(Int session);
 
     // wheels.cpp

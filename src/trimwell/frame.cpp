@@ -57,23 +57,29 @@ void Cutting::handle_cut(const Graphics& graphics) {
     if (awaited_cut == start_cutting_time) invalid_qualify_lap_check = true;
     if (session_ended_temp) cut_after_end = true;
     if (session_ended_temp || !has_rules(session)) return;
+    if (session == AC_SESSION_RACE) return count_race_cut(lap, position);
 
     chat._add_message(CHAT_INFO, fill_in(cut_news(session), lap, position));
-    if (session == AC_SESSION_RACE) return count_race_cut(lap);
     invalid_lap_flag(session) = true;
     notarel._add_new_blinking_lap("Cutting! Invalid lap, slow down", BLINKING, graphics.completedLaps());
     announcer(SOUND_CUTTING).play_sound();
 }
 
-void Cutting::count_race_cut(Int lap) {
-    ++cutting_ammount;
-    if (cutting_ammount > total_warnings) {
+// The cut is counted, and its penalty entered, before a message can fail.
+void Cutting::count_race_cut(Int lap, double position) {
+    const Announcer round = announcer(SOUND_CUTTING);
+    const Offence offence{.cause_code = PENALTY_CAUSE_CUTTING, .name = "cutting", .lap = lap};
+    const bool penalised = ++cutting_ammount > total_warnings;
+    if (penalised) {
         cutting_ammount = 0;
-        announcer(SOUND_CUTTING)
-            .penalise(penalty, {.cause_code = PENALTY_CAUSE_CUTTING, .name = "cutting", .lap = lap});
+        round.enter_in_ledger(penalty, offence);
+    }
+    chat._add_message(CHAT_INFO, fill_in(cut_news(AC_SESSION_RACE), lap, position));
+    if (penalised) {
+        round.announce(penalty, offence);
     } else {
-        announcer(SOUND_CUTTING)
-            .report("Cutting warning", fill_in("Cutting warnings: {0}/{1}", cutting_ammount, total_warnings));
+        round.report("Cutting warning",
+                     fill_in("Cutting warnings: {0}/{1}", cutting_ammount, total_warnings));
     }
 }
 

@@ -15,13 +15,19 @@ void Cutting::_ac_main() {
     _read_settings();
 }
 
-// A driver who never crossed the line after the end of qualifying is reported now, unless it starts over.
 void Cutting::_new_session(const UserSettings& new_settings) {
     settings = new_settings;
     const QualifyRecord last_record = static_cast<QualifyRecord&>(*this);
     wipe_session();
-    const bool qualifies_anew = sim_info.graphics().session() == AC_SESSION_QUALIFY;
-    if (last_record.qualify_penalty && !qualifies_anew) report_best_lap(last_record);
+    if (last_record.qualify_penalty) send_pending_report(last_record);
+}
+
+// A driver who never crossed the line after the end of qualifying is reported now, unless it starts over.
+// A report that cannot be sent waits for the next session.
+void Cutting::send_pending_report(const QualifyRecord& record) {
+    QualifyRecord::operator=(record);
+    if (sim_info.graphics().session() != AC_SESSION_QUALIFY) report_best_lap(record);
+    QualifyRecord::operator=({});
 }
 
 void Cutting::wipe_session() {

@@ -3,11 +3,15 @@
 namespace marvessa {
 
 void Announcer::penalise(const Penalty& penalty, const Offence& offence) const {
+    enter_in_ledger(penalty, offence);
+    announce(penalty, offence);
+}
+
+void Announcer::announce(const Penalty& penalty, const Offence& offence) const {
     const bool disqualified = penalty.code == DISQUALIFYING;
     const std::string brief = fill_in("{0} for {1}", penalty.display_text(), offence.name);
     const std::string full = offence.kmh ? fill_in("{0} {1} Km/h", brief, *offence.kmh) : brief;
 
-    enter_in_ledger(penalty, offence);
     notarel._add_new_blinking(full, disqualified ? BLINKING : STEADY);
     chat._add_message(CHAT_PENALTY, offence.lap ? fill_in("{0} on lap {1}", full, *offence.lap) : full);
     chat._add_message(CHAT_OTHER_DRIVERS, disqualified ? full : brief);

@@ -35,6 +35,7 @@ struct Announcer {
 
     // Steps of the round, for a rule with words of its own.
     void enter_in_ledger(const Penalty& penalty, const Offence& offence) const;
+    void announce(const Penalty& penalty, const Offence& offence) const;  // all but the ledger
     void play_sound() const;
 };
 
