@@ -1,7 +1,9 @@
 """The downloads, against a real FTP server on loopback."""
 
 import ftplib
+import os
 import subprocess
+import sys
 import threading
 from pathlib import Path
 from types import SimpleNamespace
@@ -135,3 +137,39 @@ def test_without_any_archive_the_fallback_is_sought_again(server, sim):
     assert logged(sim, "Circfold") == [NOT_FOUND.format(name) for name in (
         "brackwell.zip", "dummy.zip", "dummy.zip")] + ["_import - export ERR"]
     assert downloaded(sim) == {}
+
+
+def test_a_listing_too_long_to_read_is_a_failed_attempt(server, sim, monkeypatch):
+    monkeypatch.setattr(ftplib.FTP, "mlsd", lambda ftp, *arguments, **keywords: iter([("x", {})] * 100_001))
+    began = sim.now
+    assert sim.app.circfold._import() is False
+    assert (sim.now - began, logged(sim, "Circfold")) == (12, ["_import - export ERR"])
+    assert downloaded(sim) == {}
+
+
+QUIT_DURING_IMPORT = """
+import ftplib, threading, time
+from world import Simulator
+
+waiting, sleep = threading.Event(), time.sleep
+
+def never_answer(ftp, *arguments, **keywords):
+    waiting.set()
+    while True:
+        sleep(0.001)
+
+ftplib.FTP.connect = never_answer
+sim = Simulator().__enter__()
+sim.start(["rulefold", "circfold"])
+time.sleep = sleep
+threading.Thread(target=sim.app.circfold._import, daemon=True).start()
+waiting.wait()
+"""
+
+
+def test_the_interpreter_can_quit_while_a_download_runs_on_a_thread_of_its_own():
+    environment = {**os.environ, "PYTHONPATH": os.pathsep.join(sys.path)}
+    for _ in range(10):
+        finished = subprocess.run([sys.executable, "-c", QUIT_DURING_IMPORT], env=environment, capture_output=True,
+                                  timeout=60)
+        assert (finished.returncode, finished.stderr) == (0, b"")

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "python/binder.hpp"
+#include "python/exit.hpp"
 
 namespace marvessa::py {
 namespace {
@@ -151,7 +152,8 @@ void add_function(const Object& owner, const char* name, Entry entry) {
 }
 
 void set_named(const Object& owner, std::string_view name, const Object& value) {
-    if (PyObject_SetAttr(owner.raw(), to_python(name).raw(), value.raw()) < 0) throw Error();
+    const Object key = to_python(name);
+    if (entered([&] { return PyObject_SetAttr(owner.raw(), key.raw(), value.raw()); }) < 0) throw Error();
 }
 
 }  // namespace detail

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+#include "python/exit.hpp"
 #include "python/object.hpp"
 
 namespace marvessa::py {
@@ -27,6 +28,8 @@ template <class Result, class Body>
 Result barrier(Result on_error, const Body& body) noexcept {
     try {
         return body();
+    } catch (abi::__forced_unwind&) {
+        park_for_good();
     } catch (...) {
         raise_in_python();
         return on_error;

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "python/exit.hpp"
 #include "python/object.hpp"
 
 namespace marvessa::py {
@@ -16,7 +17,8 @@ T checked(T value) {
 
 // Older interpreters would cut a float's fraction off without a word.
 Object whole_number(const Object& object) {
-    return PyLong_CheckExact(object.raw()) ? object : Object::steal(PyNumber_Index(object.raw()));
+    if (PyLong_CheckExact(object.raw())) return object;
+    return Object::steal(entered([&] { return PyNumber_Index(object.raw()); }));
 }
 
 template <auto Create, auto SetItem>
@@ -32,7 +34,7 @@ Object make_sequence(std::span<const Object> items) {
 bool Convert<bool>::from(const Object& object) {
     if (object.raw() == Py_True) return true;
     if (object.raw() == Py_False) return false;
-    return checked(PyObject_IsTrue(object.raw())) != 0;
+    return checked(entered([&] { return PyObject_IsTrue(object.raw()); })) != 0;
 }
 
 Object Convert<bool>::to(bool value) {
@@ -66,7 +68,7 @@ Object Convert<std::uint64_t>::to(std::uint64_t value) {
 }
 
 double Convert<double>::from(const Object& object) {
-    return checked(PyFloat_AsDouble(object.raw()));
+    return checked(entered([&] { return PyFloat_AsDouble(object.raw()); }));
 }
 
 Object Convert<double>::to(double value) {
@@ -84,7 +86,10 @@ Object Convert<Number>::to(Number value) {
 
 std::string Convert<std::string>::from(const Object& object) {
     if (!PyUnicode_Check(object.raw())) raise_type_error("a text is needed");
-    return Object::steal(PyUnicode_AsEncodedString(object.raw(), "utf-8", "surrogatepass")).as<Bytes>().data;
+    return Object::steal(
+               entered([&] { return PyUnicode_AsEncodedString(object.raw(), "utf-8", "surrogatepass"); }))
+        .as<Bytes>()
+        .data;
 }
 
 Object Convert<std::string>::to(std::string_view value) {
@@ -113,7 +118,7 @@ Object new_tuple(std::span<const Object> items) {
 Object new_dict(std::initializer_list<std::pair<std::string_view, Object>> entries) {
     Object dict = Object::steal(PyDict_New());
     for (const auto& [key, value] : entries)
-        checked(PyDict_SetItem(dict.raw(), to_python(key).raw(), value.raw()));
+        checked(entered([&] { return PyDict_SetItem(dict.raw(), to_python(key).raw(), value.raw()); }));
     return dict;
 }
 
@@ -133,7 +138,8 @@ void unpack(const Object& sequence, std::span<Object> items) {
         throw std::invalid_argument(fill_in("expected {0} values to unpack, got {1}", items.size(), length));
     }
     Py_ssize_t index = 0;
-    for (Object& item : items) item = Object::steal(PySequence_GetItem(sequence.raw(), index++));
+    for (Object& item : items)
+        item = Object::steal(entered([&] { return PySequence_GetItem(sequence.raw(), index++); }));
 }
 
 }  // namespace marvessa::py

@@ -1,5 +1,9 @@
 #include <Python.h>
 
+#include <chrono>
+#include <thread>
+
+#include "python/exit.hpp"
 #include "python/object.hpp"
 
 namespace marvessa::py {
@@ -35,7 +39,7 @@ Object::Object(const Object& other) noexcept : raw_(other.raw_) {
 }
 
 void Object::drop(Raw* owned) noexcept {
-    Py_DECREF(owned);
+    entered([&] { Py_DECREF(owned); });
 }
 
 Object Object::steal(Raw* owned) {
@@ -59,35 +63,41 @@ Raw* Object::raw() const {
 // that code may call back and replace the member which the operation was called on.
 Object Object::get_attribute(Name& name) const {
     const Object self = *this;
-    return steal(PyObject_GetAttr(self.raw(), interned(name)));
+    return steal(entered([&] { return PyObject_GetAttr(self.raw(), interned(name)); }));
 }
 
 Object Object::attr(std::string_view name) const {
     const Object self = *this;
-    return steal(PyObject_GetAttr(self.raw(), to_python(name).raw()));
+    const Object key = to_python(name);
+    return steal(entered([&] { return PyObject_GetAttr(self.raw(), key.raw()); }));
 }
 
 Object Object::get_item(const Object& key) const {
     const Object self = *this;
-    return steal(PyObject_GetItem(self.raw(), key.raw()));
+    return steal(entered([&] { return PyObject_GetItem(self.raw(), key.raw()); }));
 }
 
 void Object::set_attribute(Name& name, const Object& value) const {
     const Object self = *this;
-    if (PyObject_SetAttr(self.raw(), interned(name), value.raw()) < 0) throw_pending();
+    if (entered([&] { return PyObject_SetAttr(self.raw(), interned(name), value.raw()); }) < 0)
+        throw_pending();
 }
 
 Object Object::call_method(Name& name, std::span<const Object> arguments) const {
     const Object self = *this;
     const auto a = null_padded<MAX_ARGUMENTS>(arguments);
-    return steal(
-        PyObject_CallMethodObjArgs(self.raw(), interned(name), a[0], a[1], a[2], a[3], a[4], a[5], nullptr));
+    return steal(entered([&] {
+        return PyObject_CallMethodObjArgs(self.raw(), interned(name), a[0], a[1], a[2], a[3], a[4], a[5],
+                                          nullptr);
+    }));
 }
 
 Object Object::call_function(std::span<const Object> arguments) const {
     const Object self = *this;
     const auto a = null_padded<MAX_ARGUMENTS>(arguments);
-    return steal(PyObject_CallFunctionObjArgs(self.raw(), a[0], a[1], a[2], a[3], a[4], a[5], nullptr));
+    return steal(entered([&] {
+        return PyObject_CallFunctionObjArgs(self.raw(), a[0], a[1], a[2], a[3], a[4], a[5], nullptr);
+    }));
 }
 
 bool Object::is_none() const {
@@ -96,19 +106,19 @@ bool Object::is_none() const {
 
 bool Object::equals(const Object& other) const {
     const std::array both{*this, other};
-    const int equal = PyObject_RichCompareBool(both[0].raw(), both[1].raw(), Py_EQ);
+    const int equal = entered([&] { return PyObject_RichCompareBool(both[0].raw(), both[1].raw(), Py_EQ); });
     if (equal < 0) throw_pending();
     return equal != 0;
 }
 
 std::string Object::str() const {
     const Object self = *this;
-    return steal(PyObject_Str(self.raw())).as<std::string>();
+    return steal(entered([&] { return PyObject_Str(self.raw()); })).as<std::string>();
 }
 
 Int Object::length() const {
     const Object self = *this;
-    const Py_ssize_t length = PyObject_Size(self.raw());
+    const Py_ssize_t length = entered([&] { return PyObject_Size(self.raw()); });
     if (length < 0) throw_pending();
     return length;
 }
@@ -119,7 +129,7 @@ Object none() {
 
 Object Import::object() {
     if (module_ == nullptr) {
-        module_ = Object::steal(PyImport_ImportModule(name_)).release();
+        module_ = Object::steal(entered([&] { return PyImport_ImportModule(name_); })).release();
         if (PyModule_CheckExact(module_)) globals_ = PyModule_GetDict(module_);
     }
     return Object::borrow(module_);
@@ -147,6 +157,10 @@ void Error::restore() noexcept {
 
 bool Error::is_failure() const {
     return PyErr_GivenExceptionMatches(type_.raw(), PyExc_Exception) != 0;
+}
+
+void park_for_good() noexcept {
+    for (;;) std::this_thread::sleep_for(std::chrono::hours(1));
 }
 
 void raise_type_error(const std::string& message) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <exception>
 #include <span>
 #include <string>
 #include <string_view>
@@ -165,7 +166,8 @@ private:
 
 [[noreturn]] void raise_type_error(const std::string& message);
 
-// Runs a step whose failure is an answer in itself; true when it ran to its end.
+// Runs a step whose failure is an answer in itself; true when it ran to its end. One of our own errors, such
+// as a list too long to read, is a failure like any other.
 template <class Step>
 bool succeeds(const Step& step) {
     try {
@@ -173,6 +175,8 @@ bool succeeds(const Step& step) {
         return true;
     } catch (const Error& error) {
         if (!error.is_failure()) throw;
+        return false;
+    } catch (const std::exception&) {
         return false;
     }
 }
