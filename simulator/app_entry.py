@@ -1,7 +1,7 @@
 """Stand-in for the entry script: it builds the components and calls them in the order that they rely on.
 
 Written in the language and library of Python 3.3, which the simulator runs, so that an entry script may start
-from it; tests/test_template.py keeps it so. It needs only the built modules on the import path.
+from it; tests/test_template.py keeps it so. It imports the built modules alone, and they `ac` and `acsys`.
 """
 
 import importlib

@@ -13,7 +13,7 @@ ADMIN_PASSWORD = "chequers"  # of the server side that this script plays
 RULES = [("cutting", "cutting", "enabled"), ("pit-lane speeding", "speeding", "enabled"),
          ("the pit-exit line", "crossing", "enabled"), ("DRS", "wingtel", "drs_penalties"),
          ("drive-throughs and stop & gos", "penalties", "enabled")]
-WHY_OFF = " (each by its switch, or by a key that it needs and that is missing or unreadable)"
+WHY_OFF = " (each by its switch, or by a setting that it needs and cannot read)"
 
 
 class Weekend:
