@@ -1,4 +1,8 @@
-"""Stand-in for the entry script: it builds the components and calls them in the order that they rely on."""
+"""Stand-in for the entry script: it builds the components and calls them in the order that they rely on.
+
+Written in the language and library of Python 3.3, which the simulator runs, so that an entry script may start
+from it; tests/test_template.py keeps it so. It imports the built modules alone, and they `ac` and `acsys`.
+"""
 
 import importlib
 
@@ -58,7 +62,7 @@ class App:
 
     def _tell_all(self, hook, *arguments):
         for method, settings in self.calls(hook, self.names):
-            method(*settings, *arguments)
+            method(*(settings + arguments))
 
     def start(self):
         self._tell_all("_ac_main")

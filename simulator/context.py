@@ -1,4 +1,10 @@
-"""Stand-in for the context that the entry script hands to every component, and for its services."""
+"""Stand-in for the context that the entry script hands to every component, and for its services.
+
+Written in the language and library of Python 3.3, which the simulator runs, so that an entry script may start
+from it; tests/test_template.py keeps it so. It imports nothing of the stand-in. What the game itself gives
+comes from `world`: the telemetry `sim_info`, the lists `chat`, `sounds`, `log` and `console` that stand for
+the game's chat, sound player and log, and `cars`, each with the laps that the server has counted for it.
+"""
 
 import os
 
@@ -71,10 +77,10 @@ class Settings:
             self._add_window(word)
 
     def _add_window(self, word):
-        setattr(self, f"_get_{word}_position", lambda: self.positions[word])
-        setattr(self, f"_set_{word}_position", lambda x, y: self.positions.update({word: (x, y)}))
-        setattr(self, f"_get_{word}_size", lambda: self.size)
-        setattr(self, f"_get_{word}_rgb_color", lambda: self.color)
+        setattr(self, "_get_{0}_position".format(word), lambda: self.positions[word])
+        setattr(self, "_set_{0}_position".format(word), lambda x, y: self.positions.update({word: (x, y)}))
+        setattr(self, "_get_{0}_size".format(word), lambda: self.size)
+        setattr(self, "_get_{0}_rgb_color".format(word), lambda: self.color)
 
     def _get_notarel_duration(self):
         return self.duration
@@ -121,7 +127,7 @@ class Online_Context:
         self.tcp_messages_list = Journal()
 
     def _write_ac_log(self, class_name, message):
-        self._world.log.append(f"{class_name}: {message}")
+        self._world.log.append("{0}: {1}".format(class_name, message))
 
     def _write_ac_console(self, class_name, message):
-        self._world.console.append(f"{class_name}: {message}")
+        self._world.console.append("{0}: {1}".format(class_name, message))

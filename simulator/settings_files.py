@@ -1,5 +1,6 @@
 """Reads a folder of settings files for the stand-in."""
 
+import codecs
 import configparser
 import os
 import sys
@@ -9,6 +10,8 @@ import wingtel
 from context import APP_PATH
 
 EXAMPLES = os.path.join(APP_PATH, "examples")
+# The modules read no byte-order mark, which some editors write at the head of a file.
+WITH_BOM = "it begins with a byte-order mark: save it without one"
 FILES = {"rules": "penalties.ini", "admin": "admin.ini", "track": "track.ini", "drs_zones": "drs_zones.ini"}
 
 
@@ -17,9 +20,10 @@ def read_settings(folder=EXAMPLES):
     settings = {}
     for name, file_name in FILES.items():
         path = os.path.join(folder, file_name)
+        raw = b""
         try:
             with open(path, "rb") as file:
-                content = file.read()
+                content = raw = file.read()
             if name == "drs_zones":
                 wingtel.DRS(content)
             else:
@@ -29,7 +33,7 @@ def read_settings(folder=EXAMPLES):
                 if name == "rules":
                     document.getboolean("General", "ENABLE_CROSSING_PENALTIES")  # the one required key
         except (OSError, ValueError, configparser.Error) as error:
-            sys.exit(f"{path}: {one_line(error)}")
+            sys.exit(f"{path}: {WITH_BOM if raw.startswith(codecs.BOM_UTF8) else one_line(error)}")
         settings[name] = content
     return settings
 

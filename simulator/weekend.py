@@ -9,6 +9,11 @@ from world import QUALIFY, RACE, Simulator
 CARS = 6
 KMH = 180
 ADMIN_PASSWORD = "chequers"  # of the server side that this script plays
+# The rules that the settings can switch off, each with the component and the field that know whether it is on.
+RULES = [("cutting", "cutting", "enabled"), ("pit-lane speeding", "speeding", "enabled"),
+         ("the pit-exit line", "crossing", "enabled"), ("DRS", "wingtel", "drs_penalties"),
+         ("drive-throughs and stop & gos", "penalties", "enabled")]
+WHY_OFF = " (each by its switch, or by a setting that it needs and cannot read)"
 
 
 class Weekend:
@@ -21,9 +26,18 @@ class Weekend:
 
     def run(self):
         self.sim.start()
+        self.name_rules()
         for chapter in (self.arrange_windows, self.qualify, self.jump_the_start, self.use_drs, self.get_lapped,
                         self.follow_safety_car, self.finish):
             chapter()
+
+    def name_rules(self):
+        """Says which rules are in force, so that an organiser sees one that a slip in the settings switched off."""
+        app = self.sim.app
+        on = [name for name, component, field in RULES if getattr(getattr(app, component), field)]
+        off = [name for name, _, _ in RULES if name not in on]
+        self.timeline.write("Rules in force: " + (", ".join(on) or "none"))
+        self.timeline.write("Rules off: " + (", ".join(off) + WHY_OFF if off else "none"))
 
     def after_frame(self):
         self.timeline.follow()

@@ -32,10 +32,11 @@ def test_the_weekend_goes_as_recorded(tmp_path):
     ("penalties.ini", "[General]\n", "enable_crossing_penalties"),
     ("drs_zones.ini", "[A]\nDETECTION = soon\n", "DETECTION is not a number"),
     ("admin.ini", None, "No such file"),
+    ("drs_zones.ini", "\ufeff[A]\nDETECTION = 0.5\n", "byte-order mark: save it without one"),
 ])
 def test_a_bad_settings_file_is_named_in_one_line(tmp_path, name, content, reason):
     path = shutil.copytree(EXAMPLES, tmp_path / "league") / name
-    path.unlink() if content is None else path.write_text(content)
+    path.unlink() if content is None else path.write_text(content, encoding="utf-8")
     result = weekend("--settings", path.parent)
     [line] = result.stderr.splitlines()
     assert (result.returncode, result.stdout) == (1, "")
@@ -46,3 +47,16 @@ def test_the_pictures_are_those_that_the_windows_name(simulator):
     sim = simulator(**read_settings())
     sim.start()
     assert {Path(control.texture) for control in sim.controls if control.texture} == set(ROOT.glob("images/*.png"))
+
+
+def test_the_rules_that_the_settings_switch_off_are_named_before_the_timeline(tmp_path):
+    """A slip in a key's name or in a number switches a rule off, and the weekend runs on without it."""
+    league = shutil.copytree(EXAMPLES, tmp_path / "league")
+    rules = league / "penalties.ini"
+    rules.write_text(rules.read_text().replace("BOXVALE_SPEED", "BOXVALE_SPED").replace("WHEELS_OUT", "WHEEL_OUT")
+                     .replace("GAP = 1.0", "GAP = 1,0"))
+    result = weekend("--settings", league)
+    assert (result.returncode, result.stderr) == (0, "")
+    in_force, off = result.stdout.splitlines()[:2]
+    assert in_force == "Rules in force: the pit-exit line, drive-throughs and stop & gos"
+    assert off.startswith("Rules off: cutting, pit-lane speeding, DRS (")
