@@ -486,6 +486,13 @@ def test_the_window_switches_its_picture_only_on_a_change_and_makes_way_for_arra
         assert sim.shown("DRS") == [shown]
 
 
+def test_the_window_shows_no_picture_until_it_is_drawn(control):
+    sim = control()
+    sim.context.run_rendering = False
+    sim.frame()
+    assert (sim.window("DRS").visible, sim.shown("DRS")) == (True, [])
+
+
 def test_without_drs_control_the_window_appears_only_to_be_arranged(control):
     sim = control(switch=0)
     sim.frame()

@@ -5,7 +5,7 @@ import pytest
 import corvane
 from context import Settings
 from support import PIT_LANE, failing, ini, logged
-from world import PRACTICE, QUALIFY, RACE
+from world import FRAME, PRACTICE, QUALIFY, RACE
 
 
 @pytest.fixture
@@ -80,6 +80,7 @@ def test_a_stop_and_go_is_retaken_for_each_reason_and_then_taken(race):
     assert sim.shown("Penalty")[4:] == ["0.1 sec.", "Taking"]
     sim.stand(1)
     assert sim.shown("Penalty")[4:] == ["Go! No pit!", "Taking"]
+    assert -FRAME <= sim.app.penalties._get_stop_time_left() <= 0  # the clock stops once the time is served
     sim.leave_pit_lane()
     assert verdict() == (["KQ_Stop & go 10 sec. taken on lap 5", "KQ+Stop & go 10 sec. taken"], [], [], [])
 
