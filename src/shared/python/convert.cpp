@@ -117,8 +117,10 @@ Object new_tuple(std::span<const Object> items) {
 
 Object new_dict(std::initializer_list<std::pair<std::string_view, Object>> entries) {
     Object dict = Object::steal(PyDict_New());
-    for (const auto& [key, value] : entries)
-        checked(entered([&] { return PyDict_SetItem(dict.raw(), to_python(key).raw(), value.raw()); }));
+    for (const auto& entry : entries) {
+        const Object key = to_python(entry.first);
+        checked(entered([&] { return PyDict_SetItem(dict.raw(), key.raw(), entry.second.raw()); }));
+    }
     return dict;
 }
 
