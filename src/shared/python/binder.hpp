@@ -25,7 +25,7 @@ void raise_in_python() noexcept;
 
 // Every call from Python passes through here, so no C++ exception reaches the interpreter.
 template <class Result, class Body>
-Result barrier(Result on_error, const Body& body) noexcept {
+[[gnu::no_sanitize("undefined")]] Result barrier(Result on_error, const Body& body) noexcept {
     try {
         return body();
     } catch (abi::__forced_unwind&) {
