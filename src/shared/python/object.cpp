@@ -98,10 +98,9 @@ Object Object::call_method(Name& name, std::span<const Object> arguments) const 
     }));
 }
 
-Object Object::call_function(std::span<const Object> arguments) const {
-    const Object self = *this;
-    return steal(
-        spread(arguments, [&](auto... raws) { return PyObject_CallFunctionObjArgs(self.raw(), raws...); }));
+Object Object::call_function(const Object& function, std::span<const Object> arguments) {
+    return steal(spread(arguments,
+                        [&](auto... raws) { return PyObject_CallFunctionObjArgs(function.raw(), raws...); }));
 }
 
 bool Object::is_none() const {
