@@ -1,6 +1,9 @@
 """Times one whole race frame on a host that answers at once, beside that frame's host calls alone."""
 
 import time
+from collections import deque
+from itertools import starmap
+from operator import call
 from statistics import median
 
 import ac
@@ -43,8 +46,9 @@ def make_host_thin(sim):
 
 
 def play(calls):
-    for function, arguments in calls:
-        function(*arguments)
+    """Makes each (function, argument, ...) call with no interpreted code between them, lest the loop be
+    counted as the host's."""
+    deque(starmap(call, calls), maxlen=0)
 
 
 def microseconds(calls):
@@ -55,11 +59,12 @@ def microseconds(calls):
 
 
 def measure(sim):
-    frame = sim.app.frame_calls + [(window.on_render, (0.01,)) for window in sim.windows]
+    frame = [(method, *arguments) for method, arguments in sim.app.frame_calls]
+    frame += [(window.on_render, 0.01) for window in sim.windows]
     functions = {name: getattr(owner, name) for owner, name in host_functions(sim)}
     with recorded(sim) as calls:
         play(frame)
-    floor = [(functions[call[0]], call[1:]) for call in calls]
+    floor = [(functions[name], *arguments) for name, *arguments in calls]
     # Taken in turns, so that a busy machine slows both alike.
     samples = [(microseconds(frame), microseconds(floor)) for _ in range(SAMPLES)]
     frame_time, floor_time = map(median, zip(*samples))

@@ -230,6 +230,13 @@ def test_open_penalties_become_seconds_at_the_flag_once(race):
     assert sim.sounds == ["penalty"]
 
 
+def test_the_seconds_on_screen_keep_their_kind(race):
+    sim = race()
+    for seconds, text in ((5, "+ 5 sec."), (5.0, "+ 5.0 sec."), (5, "+ 5 sec.")):
+        sim.app.corvane._hide_app(seconds)
+        assert sim.shown("Penalty") == [text]
+
+
 @pytest.mark.parametrize("session, disqualified, chat", [
     (RACE, False, ["KQ_seconds penalty to final time: 1", "KQ+1 second penalty to final time"]),
     (RACE, True, []),

@@ -57,6 +57,14 @@ private:
     void lay_out(const Scale& scale) override;
     void draw() override;
     bool follow_head();
+    std::string_view amount_text();
+    std::string_view laps_left_text();
+    std::string_view time_text();
+
+    Wording<Int, Number> amount_wording_;
+    Wording<Int> laps_wording_;
+    Wording<Int> clock_wording_;
+    Wording<Number> seconds_wording_;
 };
 
 }  // namespace marvessa

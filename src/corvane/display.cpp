@@ -1,4 +1,5 @@
-// What the penalty window shows. It asks the ledger anew in every drawn frame.
+// What the penalty window shows. It asks the ledger anew in every drawn frame, and makes a text again only
+// when what it shows has changed.
 #include "corvane.hpp"
 #include "host/library.hpp"
 #include "penalty_details.hpp"
@@ -9,31 +10,6 @@ namespace {
 constexpr std::string_view LAST_LAP_TEXT = "This lap";
 constexpr std::string_view TAKING_TEXT = "Taking";
 
-std::string amount_text(const LedgerView& ledger) {
-    const Int open = ledger._get_not_taken_penalties_ammount();
-    const std::string count = open > 0 ? fill_in(open > 1 ? "{0} penalties" : "{0} penalty", open) : "";
-    const Number seconds = ledger._get_tot_time_penalty();
-    return seconds > 0 ? fill_in("{0} + {1} sec.", count, seconds) : count;
-}
-
-std::string laps_left_text(const LedgerView& ledger) {
-    if (ledger._get_taken()) return "";
-    const Int laps = ledger._get_laps_left();
-    if (laps == MAX_LAPS_TO_TAKE_PENALTY) return "";
-    if (laps <= 0) return std::string(LAST_LAP_TEXT);
-    return fill_in(laps > 1 ? "{0} laps left" : "{0} lap left", laps);
-}
-
-// The clock never reads 0.0 while time is still owed.
-std::string time_text(const LedgerView& ledger) {
-    if (ledger._get_taken()) return "";
-    if (ledger._get_stop_time() <= 0) return "No pit!";
-    const double seconds = ledger._get_stop_time_left();
-    if (seconds <= 0) return "Go! No pit!";
-    const Int tenths = std::max<Int>(truncated(seconds * 10), 1);
-    return fill_in("{0}.{1} sec.", tenths / 10, tenths % 10);
-}
-
 std::string_view status_text(const LedgerView& ledger) {
     if (ledger._get_taken()) return "Taken";
     if (ledger._get_taking()) return TAKING_TEXT;
@@ -41,6 +17,34 @@ std::string_view status_text(const LedgerView& ledger) {
 }
 
 }  // namespace
+
+std::string_view Corvane::amount_text() {
+    const Int open = penalties._get_not_taken_penalties_ammount();
+    const Number seconds = penalties._get_tot_time_penalty();
+    return amount_wording_.of({open, seconds}, [&] {
+        const std::string count = open > 0 ? fill_in(open > 1 ? "{0} penalties" : "{0} penalty", open) : "";
+        return seconds > 0 ? fill_in("{0} + {1} sec.", count, seconds) : count;
+    });
+}
+
+std::string_view Corvane::laps_left_text() {
+    if (penalties._get_taken()) return "";
+    const Int laps = penalties._get_laps_left();
+    if (laps == MAX_LAPS_TO_TAKE_PENALTY) return "";
+    if (laps <= 0) return LAST_LAP_TEXT;
+    return laps_wording_.of({laps},
+                            [&] { return fill_in(laps > 1 ? "{0} laps left" : "{0} lap left", laps); });
+}
+
+// The clock never reads 0.0 while time is still owed.
+std::string_view Corvane::time_text() {
+    if (penalties._get_taken()) return "";
+    if (penalties._get_stop_time() <= 0) return "No pit!";
+    const double seconds = penalties._get_stop_time_left();
+    if (seconds <= 0) return "Go! No pit!";
+    const Int tenths = std::max<Int>(truncated(seconds * 10), 1);
+    return clock_wording_.of({tenths}, [&] { return fill_in("{0}.{1} sec.", tenths / 10, tenths % 10); });
+}
 
 void Corvane::_new_session() {
     next_penalty_time = LONG_AGO;
@@ -79,10 +83,10 @@ bool Corvane::follow_head() {
 
 // The whole window blinks on the last lap, until the driver is in the pit lane.
 void Corvane::_show_app() {
-    amount.display.set_text(amount_text(penalties));
-    const std::string laps = laps_left_text(penalties);
+    amount.display.set_text(amount_text());
+    const std::string_view laps = laps_left_text();
     laps_left.display.set_text(laps);
-    time.display.set_text(time_text(penalties));
+    time.display.set_text(time_text());
     const std::string_view state = status_text(penalties);
     status.display.set_text(state);
     penalty.display.set_text(penalties._get_penalty_desc());
@@ -96,7 +100,11 @@ void Corvane::_show_app() {
 // Without a head, only the seconds already added to the final time stay on screen.
 void Corvane::_hide_app(std::optional<Number> tot_time_penalty) {
     const bool has_seconds = tot_time_penalty.value_or(0) > 0;
-    if (has_seconds) amount.display.set_text(fill_in("+ {0} sec.", tot_time_penalty));
+    if (has_seconds) {
+        const Number seconds = *tot_time_penalty;
+        amount.display.set_text(
+            seconds_wording_.of({seconds}, [&] { return fill_in("+ {0} sec.", seconds); }));
+    }
     for (const Line* line : drawn_lines()) line->display.set_visible(has_seconds && line == &amount);
 }
 

@@ -1,6 +1,8 @@
 #include "core/number.hpp"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <stdexcept>
 
 namespace marvessa {
@@ -8,6 +10,12 @@ namespace marvessa {
 Int Number::whole() const {
     if (!is_whole_) throw std::invalid_argument("a whole number is needed");
     return whole_;
+}
+
+bool identical(Number a, Number b) {
+    if (a.is_whole_ != b.is_whole_) return false;
+    if (a.is_whole_) return a.whole_ == b.whole_;
+    return std::bit_cast<std::uint64_t>(a.real_) == std::bit_cast<std::uint64_t>(b.real_);  // -0.0 is not 0.0
 }
 
 Number operator+(Number a, Number b) {

@@ -29,6 +29,8 @@ public:
     Number& operator-=(Number other) { return *this = *this - other; }
 
     friend constexpr bool operator==(Number a, Number b) { return a.real_ == b.real_; }
+    // Of one kind and one value, so that both print alike: 20 and 20.0 are equal but not identical.
+    friend bool identical(Number a, Number b);
     friend constexpr std::partial_ordering operator<=>(Number a, Number b) { return a.real_ <=> b.real_; }
 
 private:

@@ -15,12 +15,26 @@ Raw* interned(Name& name) {
     return name.interned;
 }
 
-// The null after the last argument ends the list for the interpreter's variadic calls.
-template <std::size_t Size>
-std::array<Raw*, Size> null_padded(std::span<const Object> arguments) {
-    std::array<Raw*, Size> raws{};
-    for (std::size_t i = 0; i < arguments.size(); ++i) raws[i] = arguments[i].raw();
-    return raws;
+// The interpreter's variadic calls take the arguments up to a null. Each count is spelled out: a list padded
+// with nulls would be written and read back in the middle of every call, and the processor stalls on that.
+template <class Call>
+Raw* spread(std::span<const Object> a, const Call& call) {
+    switch (a.size()) {
+        case 0:
+            return call(nullptr);
+        case 1:
+            return call(a[0].raw(), nullptr);
+        case 2:
+            return call(a[0].raw(), a[1].raw(), nullptr);
+        case 3:
+            return call(a[0].raw(), a[1].raw(), a[2].raw(), nullptr);
+        case 4:
+            return call(a[0].raw(), a[1].raw(), a[2].raw(), a[3].raw(), nullptr);
+        case 5:
+            return call(a[0].raw(), a[1].raw(), a[2].raw(), a[3].raw(), a[4].raw(), nullptr);
+        default:  // six, the most that a call takes
+            return call(a[0].raw(), a[1].raw(), a[2].raw(), a[3].raw(), a[4].raw(), a[5].raw(), nullptr);
+    }
 }
 
 [[noreturn]] [[gnu::cold]] void raise_unset() {
@@ -85,18 +99,14 @@ void Object::set_attribute(Name& name, const Object& value) const {
 
 Object Object::call_method(Name& name, std::span<const Object> arguments) const {
     const Object self = *this;
-    const auto a = null_padded<MAX_ARGUMENTS>(arguments);
-    return steal(entered([&] {
-        return PyObject_CallMethodObjArgs(self.raw(), interned(name), a[0], a[1], a[2], a[3], a[4], a[5],
-                                          nullptr);
+    return steal(spread(arguments, [&](auto... raws) {
+        return entered([&] { return PyObject_CallMethodObjArgs(self.raw(), interned(name), raws...); });
     }));
 }
 
-Object Object::call_function(std::span<const Object> arguments) const {
-    const Object self = *this;
-    const auto a = null_padded<MAX_ARGUMENTS>(arguments);
-    return steal(entered([&] {
-        return PyObject_CallFunctionObjArgs(self.raw(), a[0], a[1], a[2], a[3], a[4], a[5], nullptr);
+Object Object::call_function(const Object& function, std::span<const Object> arguments) {
+    return steal(spread(arguments, [&](auto... raws) {
+        return entered([&] { return PyObject_CallFunctionObjArgs(function.raw(), raws...); });
     }));
 }
 

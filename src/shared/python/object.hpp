@@ -86,10 +86,13 @@ public:
 
     // Calls the object itself.
     template <class Result = Object, class... Arguments>
-    Result invoke(const Arguments&... arguments) const {
-        static_assert(sizeof...(Arguments) <= MAX_ARGUMENTS);
-        const std::array<Object, sizeof...(Arguments)> converted{to_python(arguments)...};
-        return result<Result>(call_function(converted));
+    Result invoke(const Arguments&... arguments) const& {
+        return called<Result>(*this, arguments...);
+    }
+    // A temporary, such as a function just looked up, serves as the call's own reference.
+    template <class Result = Object, class... Arguments>
+    Result invoke(const Arguments&... arguments) && {
+        return called<Result>(std::move(*this), arguments...);
     }
 
     bool is_set() const { return raw_ != nullptr; }
@@ -118,12 +121,21 @@ private:
         }
     }
 
+    // The function is taken by value: the call holds a reference of its own meanwhile.
+    template <class Result, class... Arguments>
+    static Result called(Object function,  // NOLINT(performance-unnecessary-value-param)
+                         const Arguments&... arguments) {
+        static_assert(sizeof...(Arguments) <= MAX_ARGUMENTS);
+        const std::array<Object, sizeof...(Arguments)> converted{to_python(arguments)...};
+        return result<Result>(call_function(function, converted));
+    }
+
     static void drop(Raw* owned) noexcept;
     Object get_attribute(Name& name) const;
     Object get_item(const Object& key) const;
     void set_attribute(Name& name, const Object& value) const;
     Object call_method(Name& name, std::span<const Object> arguments) const;
-    Object call_function(std::span<const Object> arguments) const;
+    static Object call_function(const Object& function, std::span<const Object> arguments);
 
     Raw* raw_ = nullptr;
 };

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <utility>
 
 #include "host/simulator.hpp"
 
@@ -33,23 +35,55 @@ struct Anchor {
     Rgb color{};
 };
 
-// A text of whole numbers that is written in every frame, and so is made only when they change.
+// A text that is written in every frame, and so is made only when the values that it shows change.
+template <class... Values>
+class Wording {
+public:
+    // `make` builds the text of these values.
+    template <class Make>
+    std::string_view of(const std::tuple<Values...>& values, const Make& make) {
+        if (!values_ || !all_identical(*values_, values)) {
+            text_ = make();
+            values_ = values;
+        }
+        return text_;
+    }
+
+private:
+    static bool all_identical(const std::tuple<Values...>& a, const std::tuple<Values...>& b) {
+        return [&]<std::size_t... I>(std::index_sequence<I...>) {
+            return (is_identical(std::get<I>(a), std::get<I>(b)) && ...);
+        }
+        (std::index_sequence_for<Values...>());
+    }
+    template <class T>
+    static bool is_identical(const T& a, const T& b) {
+        if constexpr (std::same_as<T, Number>) {
+            return identical(a, b);
+        } else {
+            return a == b;
+        }
+    }
+
+    std::optional<std::tuple<Values...>> values_;
+    std::string text_;
+};
+
+// A text of whole numbers in a fixed pattern, written in every frame.
 template <std::size_t Count>
 class Reading {
 public:
     explicit Reading(std::string_view pattern) : pattern_(pattern) {}
 
     std::string_view text_of(const std::array<Int, Count>& numbers) {
-        if (numbers != numbers_)
-            text_ = std::apply([this](auto... each) { return fill_in(pattern_, each...); }, numbers);
-        numbers_ = numbers;
-        return text_;
+        return wording_.of({numbers}, [&] {
+            return std::apply([this](auto... each) { return fill_in(pattern_, each...); }, numbers);
+        });
     }
 
 private:
     std::string_view pattern_;
-    std::optional<std::array<Int, Count>> numbers_;
-    std::string text_;
+    Wording<std::array<Int, Count>> wording_;
 };
 
 // A text drawn twice, in black and then in colour, so that it reads on any background.
