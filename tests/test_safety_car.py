@@ -125,10 +125,12 @@ def test_a_car_s_flag_stays_true_until_it_leaves_the_track():
 
 def test_a_rolling_start_from_the_grid_to_the_green_light(race):
     sim = race(rolling=True)
-    sim.start_race()
+    sim.frame()
     assert (flags(sim), picture(sim)) == ({"show_pacemond", "formation_lap"}, ON)
 
     behind_safety_car = {"show_pacemond", "formation_lap", "race_started", "no_overtaking"}
+    sim.start_race()
+    assert (flags(sim), picture(sim)) == (behind_safety_car, ON)
     sim.rival.put(0.01, kmh=180)
     sim.drive_to(0.589)
     assert (flags(sim), picture(sim), sim.engine._get_yellow_flag()) == (behind_safety_car, ON, False)
@@ -163,13 +165,29 @@ def test_when_there_is_no_formation_lap(race, rolling, session, joined_late):
     assert (flags(sim), picture(sim), sim.engine.first_ac_update) == (set(), [], session != RACE)
 
 
-@pytest.mark.parametrize("clock_runs, kmh, begun", [(False, 30, False), (True, 0.5, False), (True, 0.6, True)])
-def test_the_field_is_followed_once_the_local_car_moves_off(race, clock_runs, kmh, begun):
+@pytest.mark.parametrize("clock_runs, kmh, begun", [(False, 30, False), (True, 0, True), (True, 0.6, True)])
+def test_the_field_is_followed_once_the_race_clock_runs(race, clock_runs, kmh, begun):
     sim = race(rolling=True)
     sim.car.kmh = kmh
     sim.start_race() if clock_runs else sim.frame()
     assert sim.engine.no_overtaking is begun
     assert [(car.id, car.on_the_track) for car in sim.engine.cars_list_new] == [(0, begun), (2, begun), (3, begun)]
+
+
+def test_a_driver_who_starts_from_his_pit_box_has_the_field_s_rolling_start(race):
+    sim = race(rolling=True)
+    sim.car.put(0.98, in_pit_box=True)
+    sim.rival.put(0.55, kmh=180)
+    sim.start_race()
+    assert picture(sim) == ON
+    sim.stand(6)
+    assert picture(sim) == OFF
+    sim.car.in_pit_box = False
+    sim.leave_pit_lane()  # over the line, where the lap is counted
+    assert (picture(sim), sim.car.counted_laps) == (OFF, 1)
+    assert visit(sim, sim.rival, 0.9, 0.995) == [OFF, RED]
+    sim.wait(3 + FRAME)
+    assert (flags(sim), picture(sim)) == ({"race_started", "sc_light_off", "green_flag"}, GREEN)
 
 
 def test_the_lights_switch_strictly_inside_the_window_and_past_the_start(formation):

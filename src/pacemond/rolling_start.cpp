@@ -4,18 +4,14 @@
 #include "safety_car.hpp"
 
 namespace marvessa {
-namespace {
 
-constexpr double MOVING_OFF_SPEED = 0.5;  // km/h
-
-}  // namespace
-
+// The field moves off with the race clock, also when the local car stands on the grid or in its box.
 void Safety_Car::run_rolling_start() {
     const Graphics graphics = sim_info.graphics();
     if (graphics.is_race() && first_ac_update) decide_start();
     if (!formation_lap) return;
 
-    if (!race_started && graphics.iCurrentTime() > 0 && sim_info.physics().speedKmh() > MOVING_OFF_SPEED) {
+    if (!race_started && graphics.iCurrentTime() > 0) {
         no_overtaking = true;
         race_started = true;
     }

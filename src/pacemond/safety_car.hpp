@@ -46,7 +46,7 @@ struct SafetyCarSession {
     bool green_flag = false;  // until the flag window has taken it
 
     bool formation_lap = false;
-    bool race_started = false;  // the local car has moved off for the formation lap
+    bool race_started = false;  // the race clock runs, and the formation lap with it
     bool red_light = false;
     double green_light_show_time = 0;
 
