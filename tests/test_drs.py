@@ -253,10 +253,11 @@ def test_after_a_safety_car_drs_returns_some_laps_after_the_restart(race):
     assert (light(sim), sim.sounds, sim.chat) == ("red", ["drs_available", "drs_warning"], [])
     sim.close_flap()
     sim.app.safety_car_this_lap([(0, 4, "more"), (1, 5), (2, 3)])
-    sim.drive_laps(0.8)
-    assert light_at(sim, 0.36) == "red"
-    sim.drive_laps(0.9)
-    assert (light_at(sim, 0.36), sim.car.laps) == ("green", 7)
+    lights = []
+    for _ in range(3):  # the lap of the restart, then two racing laps
+        sim.drive_laps(0.9)
+        lights.append((sim.car.laps, light_at(sim, 0.36)))
+    assert lights == [(6, "red"), (7, "red"), (8, "green")]
 
 
 def test_orders_that_arrive_between_two_frames(race):
@@ -266,7 +267,7 @@ def test_orders_that_arrive_between_two_frames(race):
     assert sim.drs.new_min_laps_enabled_temp == 20
     with pytest.raises(IndexError):
         sim.app.safety_car_this_lap([(0, 30), (1,)])
-    assert sim.drs.new_min_laps_enabled_temp == 32
+    assert sim.drs.new_min_laps_enabled_temp == 33
     sim.drs._set_use_unenabled()
     sim.drs._set_first_lap_enabled(0)
     assert (enabled_at(sim, 0.6), sim.drs.new_min_laps_enabled) == (False, None)

@@ -7,6 +7,7 @@ namespace {
 
 // An entry of the restart list is a car's id, its completed laps, and more that is not needed here.
 constexpr Int RESTART_LAPS_POSITION = 1;
+constexpr Int RESTART_LAP = 1;  // still behind the safety car
 
 }  // namespace
 
@@ -36,11 +37,13 @@ void Wingtel::tell_log_and_console(std::string_view line) const {
     _ac_console(message);
 }
 
-// A restart counts from the car that has driven most laps, and never brings a pending lap forward.
+// A restart counts from the car that has driven most laps, and never brings a pending lap forward. The list
+// has the laps completed when the safety car's lights go off; the race restarts at the end of the lap under
+// way.
 void Wingtel::_race_safety_car_this_lap(const std::vector<py::Object>& green_flag_cars_list) {
     if (drs_penalties == false) return;
     for (const py::Object& entry : green_flag_cars_list) {
-        const Number lap = entry.item<Number>(RESTART_LAPS_POSITION) + drs_lap.value();
+        const Number lap = entry.item<Number>(RESTART_LAPS_POSITION) + RESTART_LAP + drs_lap.value();
         new_min_laps_enabled_temp = std::max(new_min_laps_enabled_temp.value_or(lap), lap);
     }
 }
