@@ -200,13 +200,16 @@ def test_a_slot_is_cleared_when_its_driver_leaves_and_at_a_new_session(session):
     assert seen() == (True, None, None, None, None, 0, None, None)
 
 
-def test_the_end_of_a_session_stops_the_tracker_until_the_next(session):
-    sim = session()
+@pytest.mark.parametrize("kind, goes_on", [(RACE, False), (QUALIFY, True), (PRACTICE, True)])
+def test_the_end_of_a_race_stops_the_tracker_until_the_next_session(session, kind, goes_on):
+    sim = session(kind)
     about_to_be_lapped(sim)
+    pass_through_pits(sim, sim.car)  # an out-lap, where the laps under way still count
     assert flags(sim) == BLUE
     sim.app.end_session()
     sim.frame()
-    assert (sim.shown("Flag"), sim.app.cars_on_the_track.cars_list[0].norm_position) == ([], 0.5)
+    followed = sim.app.cars_on_the_track.cars_list[0].norm_position == sim.car.position
+    assert (sim.shown("Flag"), followed) == (BLUE if goes_on else [], goes_on)
     sim.new_session(RACE)
     about_to_be_lapped(sim)
     assert flags(sim) == BLUE

@@ -20,11 +20,11 @@ bool any_car(const Car& /*car*/) {
 
 void Cars_On_The_Track::_ac_update() {
     _save_cars_position();
-    if (session_ended) {
+    const Graphics graphics = sim_info.graphics();
+    if (has_ended(graphics)) {
         blue_flag = false;
         return;
     }
-    const Graphics graphics = sim_info.graphics();
     if (graphics.is_race()) {
         blue_flag = _race_blue_flag();
     } else if (graphics.session() == AC_SESSION_QUALIFY || graphics.session() == AC_SESSION_PRACTICE) {

@@ -66,6 +66,8 @@ private:
     }
 
     void log_thresholds(std::string_view session, const Thresholds& thresholds) const;
+    // In qualifying and practice the laps under way still count after the end, and so do their blue flags.
+    bool has_ended(const Graphics& graphics) const { return session_ended && graphics.is_race(); }
 
     const Car& local_car() const { return *cars_list.at(LOCAL_CAR); }
     bool is_local_car_in_pits() const { return boxvale.in_pit_stop() || boxvale.in_boxvale(); }

@@ -80,8 +80,8 @@ void Cars_On_The_Track::_new_session() {
 }
 
 void Cars_On_The_Track::_save_cars_position() {
-    if (session_ended) return;
     const Graphics graphics = sim_info.graphics();
+    if (has_ended(graphics)) return;
     const CarsList lap_counts = online_obj.cars_list();
     for_each_car([&](Car& car) {
         follow_connection(car);
