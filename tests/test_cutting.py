@@ -134,6 +134,20 @@ def test_a_tyre_that_is_not_getting_cleaner_is_out(session, option, reported, co
     assert sim.app.cutting.number_of_tyres_out == counted
 
 
+def test_after_a_race_s_safety_car_the_dirt_is_first_taken_as_it_is(session):
+    sim = session(ENABLE_TYRES_DIRT_LEVEL="yes")
+    sim.context.safety_car.show_pacemond = True
+    sim.physics.tyreDirtyLevel = [0.5] * 4  # picked up behind the safety car
+    sim.frame()
+    sim.context.safety_car.show_pacemond = False
+    counts = []
+    for level in (0.4, 0.3, 0.3):
+        sim.physics.tyreDirtyLevel = [level] * 4
+        sim.frame()
+        counts.append(sim.app.cutting.number_of_tyres_out)
+    assert counts == [0, 0, 4]
+
+
 def test_the_pit_lane_ends_a_cut_without_a_verdict(session):
     sim = session()
     sim.drive_to(0.935)

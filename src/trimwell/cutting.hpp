@@ -46,6 +46,7 @@ struct CuttingSettings : CutLimits {
 struct CutState {
     int number_of_tyres_out = 0;
     Physics::PerWheel last_dirty{};
+    bool dirt_known = false;  // last_dirty holds the frame before's levels, and not a reset's zeros
 
     bool cutting = false;  // from too many wheels out until all are back
     bool was_cutting = false;
