@@ -299,13 +299,18 @@ def test_the_line_speed_is_judged_against_the_fastest_clean_crossing(session):
     assert sim.app.cutting.max_start_lap_speed == 200
 
 
+SPOILED = "spoiled"  # cut, and spoiled by the extension, which fails on the other cut laps
+
+
 def qualify(sim, *laps):
-    """Drives laps given as (time, whether it is cut), and gives what was said of their times."""
+    """Drives laps given as (time, whether it is cut, or SPOILED), and gives what was said of their times."""
     for lap_time, is_cut in laps:
         if is_cut:
+            extension, sim.extension = sim.extension, PRESENT if is_cut == SPOILED else sim.extension
             cut(sim)
+            sim.extension = extension
         finish_lap(sim, lap_time)
-    return [line for line in sim.chat.take() if not line.startswith("KQ:Cutting")]
+    return [line for line in sim.chat.take() if not line.startswith(("KQ:Cutting", "KQ:Error"))]
 
 
 @pytest.mark.parametrize("laps, investigated, reported", [
@@ -313,9 +318,11 @@ def qualify(sim, *laps):
     ([(95000, False), (95000, True)], [], []),
     ([(95000, False), (83456, True), (90000, False)], ["1:23.456 on lap 2"], []),
     ([(95000, False), (83456, True), (0, False)], ["1:23.456 on lap 2"], ["1:35.000 on lap 1"]),
+    ([(95000, False), (83456, True), (80000, SPOILED), (90000, True)], ["1:23.456 on lap 2", "1:30.000 on lap 4"],
+     ["1:35.000 on lap 1"]),
 ])
 def test_an_invalid_best_lap_is_reported_after_the_last_lap(session, laps, investigated, reported):
-    sim = session(QUALIFY)
+    sim = session(QUALIFY, extension=FAILING)
     assert qualify(sim, *laps) == ["KQ:Invalid qualify time " + text for text in investigated]
     sim.app.end_session()
     sim.wait(10)
@@ -383,7 +390,7 @@ def test_only_a_lap_that_the_simulator_has_not_spoiled_is_investigated(session, 
     assert sim.chat.take()[:-1] == ["KQ:Error - Lap not invalidated"] * errors
     finish_lap(sim, 90000)
     engine = sim.app.cutting
-    assert (engine.qualify_penalty, engine.best_qualify_time_ok) == ((False, 90000) if spoiled else (True, 0))
+    assert (engine.qualify_penalty, engine.best_qualify_time_ok) == (not spoiled, 0)  # a spoiled lap beats nothing
     assert not engine.csp_current_lap_invalidated
 
 
@@ -500,9 +507,10 @@ def test_the_window_is_forced_on_screen_only_while_cutting_is_on(session, enable
     assert sim.window("Cutting").visible is visible
 
 
-@pytest.mark.parametrize("extension, through_pits, investigated", [
-    (ABSENT, False, True), (PRESENT, False, False), (ABSENT, True, False)])
-def test_a_cut_on_the_lap_under_way_at_the_end_is_judged_with_its_time(session, extension, through_pits, investigated):
+@pytest.mark.parametrize("extension, through_pits, investigated, best", [
+    (ABSENT, False, True, 95000), (PRESENT, False, False, 95000), (ABSENT, True, False, 90000)])
+def test_a_cut_on_the_lap_under_way_at_the_end_is_judged_with_its_time(session, extension, through_pits, investigated,
+                                                                       best):
     sim = session(QUALIFY, extension=extension)
     qualify(sim, (95000, False))
     sim.app.end_session()
@@ -514,7 +522,7 @@ def test_a_cut_on_the_lap_under_way_at_the_end_is_judged_with_its_time(session, 
     finish_lap(sim, 90000)
     assert sim.chat == (["KQ:Invalid qualify time 1:30.000 on lap 2",
                          "KQ_Best qualify lap invalid - Qualify time 1:35.000 on lap 1"] if investigated else [])
-    assert sim.app.cutting.best_qualify_time_ok == (95000 if investigated else 90000)
+    assert sim.app.cutting.best_qualify_time_ok == best
 
 
 @pytest.mark.parametrize("kmh_after_line, investigated", [(180, True), (100, False)])

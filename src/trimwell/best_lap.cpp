@@ -15,8 +15,9 @@ constexpr Int MINUTE = 60 * SECOND;
 void Cutting::await_lap_time() {
     last_qualify_lap = last_lap;
     check_qualify_time = current_time + INVALID_LAP_CHECK_DELAY;
+    spoiled_qualify_lap_check = csp_current_lap_invalidated;
     awaited_cut.reset();
-    if (csp_current_lap_invalidated) return;
+    if (spoiled_qualify_lap_check) return;
     if (invalid_qualify_lap || cut_after_end) invalid_qualify_lap_check = true;
     if (is_cut_open()) awaited_cut = start_cutting_time;
 }
@@ -26,9 +27,10 @@ void Cutting::follow_awaited_cut() {
 }
 
 // The lap that is under way at the flag still counts, so its check is what ends the session.
-// A lap without a time beats nothing.
+// A lap without a time beats nothing, and neither does one that the simulator does not count.
 void Cutting::check_lap_time(Int lap_time) {
-    const bool beats_best = lap_time > 0 && (best_qualify_time_ok == 0 || lap_time < best_qualify_time_ok);
+    const bool counts = lap_time > 0 && !spoiled_qualify_lap_check;
+    const bool beats_best = counts && (best_qualify_time_ok == 0 || lap_time < best_qualify_time_ok);
     const bool invalid = std::exchange(invalid_qualify_lap_check, false);
     if (beats_best && invalid) {
         investigate_lap(lap_time);

@@ -91,6 +91,7 @@ struct CuttingSession {
     Int last_qualify_lap = 1;  // the lap whose time is awaited
     double check_qualify_time = 0;
     bool invalid_qualify_lap_check = false;  // that lap was invalid
+    bool spoiled_qualify_lap_check = false;  // the simulator has spoiled it
     std::optional<double> awaited_cut;  // the start of a cut from that lap whose verdict the check awaits
 
     bool session_ended_temp = false;  // the end or a red flag has been announced
