@@ -195,10 +195,14 @@ def test_cuts_are_warned_then_penalised_and_counted_anew(session):
     assert sim.shown("Cutting") == ["Cut warnings: 0/2"]
 
 
-@pytest.mark.parametrize("warnings_first, counted, queued", [(2, 1, 0), (0, 0, 1)])
-def test_a_failing_chat_does_not_cost_the_cut(session, warnings_first, counted, queued):
-    sim = session(TOTAL_CUT_WARNINGS=warnings_first)
-    with failing(sim, "_add_message"), pytest.raises(OSError):
+@pytest.mark.parametrize("function, extension, warnings_first, counted, queued", [
+    ("_add_message", ABSENT, 2, 1, 0), ("_add_message", ABSENT, 0, 0, 1),
+    ("_get_lap_completed", ABSENT, 2, 1, 0),  # the lap is named only in the texts
+    ("_add_message", FAILING, 0, 0, 1),  # "Error - Lap not invalidated"
+])
+def test_a_failing_host_does_not_cost_the_cut(session, function, extension, warnings_first, counted, queued):
+    sim = session(TOTAL_CUT_WARNINGS=warnings_first, extension=extension)
+    with failing(sim, function), pytest.raises(OSError):
         cut(sim)
     assert (sim.app.cutting.cutting_ammount, len(sim.app.penalties.penalties)) == (counted, queued)
 
@@ -254,6 +258,16 @@ def test_a_cut_invalidates_the_lap_up_to_the_line_or_the_pits(session, kind, new
     assert sim.shown("Cutting") == []
 
 
+@pytest.mark.parametrize("kind, extension", [(QUALIFY, ABSENT), (PRACTICE, FAILING)])
+def test_a_failing_chat_does_not_save_the_cut_lap(session, kind, extension):
+    sim = session(kind, extension=extension)
+    with failing(sim, "_add_message"), pytest.raises(OSError):
+        cut(sim)
+    sim.context.next_rendering_blink_on = True
+    sim.wait(2)
+    assert sim.shown("Cutting") == ["Invalid lap, slow down!"]
+
+
 def run_wide(sim, at=0.91, wheels=4):
     """Leaves the track and lifts, so that the cut itself is excused."""
     sim.drive_to(at, step=2)
@@ -270,6 +284,20 @@ def test_speed_carried_over_the_line_from_the_last_corner_costs_the_next_lap(ses
     told = warnings(sim), sim.sounds, sim.shown("Cutting")
     assert told == (([], [], ["Cut warnings: 0/2"]) if kind == RACE else (
         [["Cutting at last corner! Invalid lap, slow down", True, None]], ["cutting"], ["Invalid lap, slow down!"]))
+
+
+@pytest.mark.parametrize("kind, function", [(QUALIFY, "_add_message"), (PRACTICE, "_play_sound"),
+                                            (RACE, "_get_lap_completed")])
+def test_a_failing_host_does_not_save_the_lap_after_the_last_corner(session, kind, function):
+    sim = session(kind, LAST_CORNER, extension=PRESENT)
+    run_wide(sim)
+    sim.drive_to(0.999, step=2)
+    with failing(sim, function), pytest.raises(OSError):
+        sim.drive(10, kmh=250)
+    sim.drive(10, kmh=250)
+    engine = sim.app.cutting
+    assert (sim.spoiled_laps, engine.max_start_lap_speed) == ({2}, 200)  # a judged crossing sets no reference
+    assert (engine.invalid_qualify_lap, engine.invalid_practice_lap) == (kind == QUALIFY, kind == PRACTICE)
 
 
 def test_the_line_speed_is_judged_against_the_fastest_clean_crossing(session):
@@ -334,6 +362,20 @@ def test_an_invalid_best_lap_is_reported_after_the_last_lap(session, laps, inves
     assert sim.chat == []
 
 
+@pytest.mark.parametrize("function", ["_add_message", "_play_sound"])
+def test_a_lap_stays_under_investigation_when_its_news_fails(session, function):
+    sim = session(QUALIFY)
+    qualify(sim, (95000, False))
+    cut(sim)
+    cross_line(sim)
+    sim.graphics.iLastTime = 83456
+    with failing(sim, function), pytest.raises(OSError):
+        sim.wait(2)
+    sim.chat.take()
+    sim.app.end_session()
+    assert qualify(sim, (99000, False)) == ["KQ_Best qualify lap invalid - Qualify time 1:35.000 on lap 1"]
+
+
 def test_a_driver_whose_only_lap_was_cut_is_reported_without_a_time_a_moment_after_the_line(session):
     sim = session(QUALIFY)
     cut(sim)
@@ -360,10 +402,11 @@ def test_a_report_still_pending_at_the_next_session_names_the_best_valid_lap(ses
     assert (sim.chat, len(sim.sounds), sim.app.cutting.best_qualify_time_ok) == (chat, len(chat), 0)
 
 
-def test_a_report_that_cannot_be_sent_waits_for_the_next_session(session):
+@pytest.mark.parametrize("function", ["_add_message", "_play_sound"])
+def test_a_report_that_cannot_be_sent_waits_for_the_next_session_and_one_sent_is_not_sent_again(session, function):
     sim = session(QUALIFY)
     qualify(sim, (95000, False), (83456, True))
-    with failing(sim, "_add_message"), pytest.raises(OSError):
+    with failing(sim, function), pytest.raises(OSError):
         sim.new_session(RACE)
     assert (sim.app.cutting.cutting_ammount, sim.app.cutting.last_lap) == (0, 1)
     sim.new_session(RACE)

@@ -32,29 +32,31 @@ void Cutting::check_lap_time(Int lap_time) {
     const bool counts = lap_time > 0 && !spoiled_qualify_lap_check;
     const bool beats_best = counts && (best_qualify_time_ok == 0 || lap_time < best_qualify_time_ok);
     const bool invalid = std::exchange(invalid_qualify_lap_check, false);
-    if (beats_best && invalid) {
-        investigate_lap(lap_time);
+    const bool investigated = beats_best && invalid;
+    if (investigated) {
+        qualify_penalty = true;
     } else if (beats_best) {
         best_qualify_time_ok = lap_time;
         best_qualify_lap_ok = last_qualify_lap;
         qualify_penalty = false;
     }
-    if (!session_ended_temp) return;
-    session_ended = true;
-    _check_qualify_best_time();
+    if (session_ended_temp) session_ended = true;
+    if (investigated) announce_investigation(lap_time);
+    if (session_ended_temp) _check_qualify_best_time();
 }
 
-void Cutting::investigate_lap(Int lap_time) {
+void Cutting::announce_investigation(Int lap_time) const {
     announcer(SOUND_CUTTING)
         .report("Last lap invalid! Under investigation",
                 fill_in("Invalid qualify time {0} on lap {1}", _time_to_string(lap_time), last_qualify_lap));
-    qualify_penalty = true;
 }
 
+// Once its line has gone out, the report is done with, whatever becomes of its sound.
 void Cutting::_check_qualify_best_time() {
     if (!qualify_penalty) return;
     report_best_lap(*this);
     qualify_penalty = false;
+    announcer(SOUND_CUTTING).play_sound();
 }
 
 void Cutting::report_best_lap(const QualifyRecord& record) const {
@@ -63,7 +65,6 @@ void Cutting::report_best_lap(const QualifyRecord& record) const {
     const std::string lap = has_lap ? to_text(record.best_qualify_lap_ok) : "-";
     chat._add_message(CHAT_PENALTY,
                       fill_in("Best qualify lap invalid - Qualify time {0} on lap {1}", time, lap));
-    announcer(SOUND_CUTTING).play_sound();
 }
 
 // "59.999" or "1:23.456".

@@ -125,7 +125,7 @@ public:
     bool _is_car_in_sector(const Zone& sector) const;
 
     // detection.cpp
-    bool _check_cutting() { return follow_cut(sim_info.graphics()); }
+    bool _check_cutting() { return follow_cut(sim_info.graphics().session()); }
     void _check_relevant_cutting_areas();
     bool _check_cutting_saved() const;
 
@@ -175,6 +175,10 @@ private:
     }
     // Neither excused nor detected yet.
     bool is_cut_open() const { return (cutting && !cutting_saved) || post_cutting; }
+    // Where a cut costs the lap, and nothing more.
+    static bool judges_laps(Int session) {
+        return session == AC_SESSION_PRACTICE || session == AC_SESSION_QUALIFY;
+    }
     bool& invalid_lap_flag(Int session) {
         return session == AC_SESSION_QUALIFY ? invalid_qualify_lap : invalid_practice_lap;
     }
@@ -191,8 +195,9 @@ private:
 
     // frame.cpp
     void take_snapshot(const Graphics& graphics);
-    void handle_cut(const Graphics& graphics);
-    void count_race_cut(Int lap, double position);
+    void handle_cut(Int session);
+    void count_race_cut();
+    void announce_lap_cut(Int session);
     void begin_lap(Int session);
 
     // wheels.cpp
@@ -200,7 +205,7 @@ private:
     int count_tyres_out(const Physics& physics, const Physics::PerWheel& dirt) const;
 
     // detection.cpp
-    bool follow_cut(const Graphics& graphics);
+    bool follow_cut(Int session);
     bool follow_cut_on_track();
     void begin_cut();
     void judge_cut();
@@ -214,14 +219,14 @@ private:
 
     // last_sector.cpp
     void follow_last_sector();
-    void judge_line_speed(Int session);
-    void announce_last_sector_cut(Int session);
+    bool judge_line_speed(Int session);
+    void lose_lap_at_line(Int session, Int finished_lap);
 
     // best_lap.cpp
     void await_lap_time();
     void follow_awaited_cut();
     void check_lap_time(Int lap_time);
-    void investigate_lap(Int lap_time);
+    void announce_investigation(Int lap_time) const;
     void report_best_lap(const QualifyRecord& record) const;
 };
 

@@ -13,8 +13,8 @@ constexpr double VERDICT_SECONDS = 1;  // on show
 }  // namespace
 
 // True in the one frame in which a cut is detected.
-bool Cutting::follow_cut(const Graphics& graphics) {
-    if (!enabled_during_safety_car && graphics.is_race() && safety_car.show_pacemond()) {
+bool Cutting::follow_cut(Int session) {
+    if (!enabled_during_safety_car && session == AC_SESSION_RACE && safety_car.show_pacemond()) {
         CutState::operator=({});
         return false;
     }
