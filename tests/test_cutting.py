@@ -568,16 +568,30 @@ def test_a_cut_on_the_lap_under_way_at_the_end_is_judged_with_its_time(session, 
     assert sim.app.cutting.best_qualify_time_ok == best
 
 
-@pytest.mark.parametrize("kmh_after_line, investigated", [(180, True), (100, False)])
-def test_a_cut_just_before_the_line_is_judged_before_the_lap_s_time(session, kmh_after_line, investigated):
-    sim = session(QUALIFY)
+LAST_STRAIGHT = {"Cutting_Sector_0": {"Start": 0.98, "End": 0.999}}
+
+
+@pytest.mark.parametrize("kind, zones, touches_again, kmh_after_line, said, best", [
+    (QUALIFY, None, False, 180, ["KQ:Cutting on qualify lap 2, pos. 0.991", "KQ:Invalid qualify time 1:30.000 on lap 2"],
+     95000),
+    (QUALIFY, None, False, 100, [], 90000),
+    # Beyond the line, outside every zone, inside the cut's window: the cut goes on.
+    (QUALIFY, LAST_STRAIGHT, True, 180,
+     ["KQ:Cutting on qualify lap 2, pos. 0.002", "KQ:Invalid qualify time 1:30.000 on lap 2"], 95000),
+    (PRACTICE, None, False, 180, ["KQ:Cutting on lap 2, pos. 0.991"], 0),
+])
+def test_a_cut_just_before_the_line_belongs_to_the_lap_that_it_ends(session, kind, zones, touches_again,
+                                                                    kmh_after_line, said, best):
+    sim = session(kind, zones, extension=PRESENT)
     qualify(sim, (95000, False))
     sim.drive_to(0.99, step=2)
     sim.go_off_track(0.75)
     sim.drive(10)
     sim.graphics.iLastTime = 90000
+    if touches_again:
+        sim.go_off_track(0.25)
     sim.drive(100, kmh=kmh_after_line)  # past the check's usual moment, before the cut's verdict
     sim.wait(1)
-    said = [line for line in sim.chat if not line.startswith("KQ:Cutting")]
-    assert said == (["KQ:Invalid qualify time 1:30.000 on lap 2"] if investigated else [])
-    assert sim.app.cutting.best_qualify_time_ok == (95000 if investigated else 90000)
+    engine = sim.app.cutting
+    assert (sim.chat, engine.best_qualify_time_ok) == (said, best)
+    assert (sim.spoiled_laps, engine.invalid_qualify_lap, engine.invalid_practice_lap) == (set(), False, False)

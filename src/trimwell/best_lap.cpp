@@ -16,14 +16,14 @@ void Cutting::await_lap_time() {
     last_qualify_lap = last_lap;
     check_qualify_time = current_time + INVALID_LAP_CHECK_DELAY;
     spoiled_qualify_lap_check = csp_current_lap_invalidated;
-    awaited_cut.reset();
+    awaited_cut = false;
     if (spoiled_qualify_lap_check) return;
     if (invalid_qualify_lap || cut_after_end) invalid_qualify_lap_check = true;
-    if (is_cut_open()) awaited_cut = start_cutting_time;
+    awaited_cut = is_cut_open();
 }
 
 void Cutting::follow_awaited_cut() {
-    if (awaited_cut && !(is_cut_open() && start_cutting_time == awaited_cut)) awaited_cut.reset();
+    if (awaited_cut && !(is_cut_open() && cutting_lap == last_qualify_lap)) awaited_cut = false;
 }
 
 // The lap that is under way at the flag still counts, so its check is what ends the session.

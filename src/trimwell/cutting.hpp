@@ -1,6 +1,5 @@
 #pragma once
 
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -54,6 +53,7 @@ struct CutState {
     bool relevant_cutting_area = false;  // it has touched a place where cuts count
     double start_cutting_time = 0;
     double cutting_speed = 0;  // in its first frame
+    Int cutting_lap = 0;       // on which the cut began
 
     bool post_cutting = false;  // the window in which the driver may still lift is open
     double end_post_cutting_time = 0;
@@ -92,7 +92,7 @@ struct CuttingSession {
     double check_qualify_time = 0;
     bool invalid_qualify_lap_check = false;  // that lap was invalid
     bool spoiled_qualify_lap_check = false;  // the simulator has spoiled it
-    std::optional<double> awaited_cut;  // the start of a cut from that lap whose verdict the check awaits
+    bool awaited_cut = false;                // a cut from that lap is undecided, and the check awaits it
 
     bool session_ended_temp = false;  // the end or a red flag has been announced
     bool session_ended = false;       // and the last lap's time has been checked
@@ -197,7 +197,7 @@ private:
     void take_snapshot(const Graphics& graphics);
     void handle_cut(Int session);
     void count_race_cut();
-    void announce_lap_cut(Int session);
+    void announce_lap_cut(Int session, bool on_lap_under_way);
     void begin_lap(Int session);
 
     // wheels.cpp

@@ -52,22 +52,26 @@ void Cutting::take_snapshot(const Graphics& graphics) {
     in_boxvale = boxvale.in_pits();
 }
 
-// In practice and qualifying a cut costs the lap.
+// In practice and qualifying a cut costs the lap on which it began. Once that lap is over, the simulator can
+// no longer spoil it, and the lap under way stays valid.
 void Cutting::handle_cut(Int session) {
     if (session == AC_SESSION_RACE && !session_ended_temp) return count_race_cut();
     if (!judges_laps(session)) return _set_current_lap_invalid();
 
-    if (awaited_cut == start_cutting_time) invalid_qualify_lap_check = true;
-    (session_ended_temp ? cut_after_end : invalid_lap_flag(session)) = true;
-    _set_current_lap_invalid();
-    if (!session_ended_temp) announce_lap_cut(session);
+    const bool on_lap_under_way = cutting_lap == current_lap;
+    if (awaited_cut) invalid_qualify_lap_check = true;
+    if (on_lap_under_way) {
+        (session_ended_temp ? cut_after_end : invalid_lap_flag(session)) = true;
+        _set_current_lap_invalid();
+    }
+    if (!session_ended_temp) announce_lap_cut(session, on_lap_under_way);
 }
 
-void Cutting::announce_lap_cut(Int session) {
-    const Int lap = online_obj.cars_list().local_lap_number();
-    chat._add_message(CHAT_INFO, fill_in(cut_news(session), lap, to_thousandths(cutting_position)));
-    // Bound to the lap, so that the window drops it at the line.
-    notarel._add_new_blinking_lap("Cutting! Invalid lap, slow down", BLINKING, current_lap - 1);
+void Cutting::announce_lap_cut(Int session, bool on_lap_under_way) {
+    chat._add_message(CHAT_INFO, fill_in(cut_news(session), cutting_lap, to_thousandths(cutting_position)));
+    // It speaks of the lap under way, and the window drops it at the line.
+    if (on_lap_under_way)
+        notarel._add_new_blinking_lap("Cutting! Invalid lap, slow down", BLINKING, current_lap - 1);
     announcer(SOUND_CUTTING).play_sound();
 }
 
