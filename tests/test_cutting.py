@@ -134,6 +134,20 @@ def test_a_tyre_that_is_not_getting_cleaner_is_out(session, option, reported, co
     assert sim.app.cutting.number_of_tyres_out == counted
 
 
+def test_after_a_race_s_safety_car_the_dirt_is_first_taken_as_it_is(session):
+    sim = session(ENABLE_TYRES_DIRT_LEVEL="yes")
+    sim.context.safety_car.show_pacemond = True
+    sim.physics.tyreDirtyLevel = [0.5] * 4  # picked up behind the safety car
+    sim.frame()
+    sim.context.safety_car.show_pacemond = False
+    counts = []
+    for level in (0.4, 0.3, 0.3):
+        sim.physics.tyreDirtyLevel = [level] * 4
+        sim.frame()
+        counts.append(sim.app.cutting.number_of_tyres_out)
+    assert counts == [0, 0, 4]
+
+
 def test_the_pit_lane_ends_a_cut_without_a_verdict(session):
     sim = session()
     sim.drive_to(0.935)
@@ -181,10 +195,14 @@ def test_cuts_are_warned_then_penalised_and_counted_anew(session):
     assert sim.shown("Cutting") == ["Cut warnings: 0/2"]
 
 
-@pytest.mark.parametrize("warnings_first, counted, queued", [(2, 1, 0), (0, 0, 1)])
-def test_a_failing_chat_does_not_cost_the_cut(session, warnings_first, counted, queued):
-    sim = session(TOTAL_CUT_WARNINGS=warnings_first)
-    with failing(sim, "_add_message"), pytest.raises(OSError):
+@pytest.mark.parametrize("function, extension, warnings_first, counted, queued", [
+    ("_add_message", ABSENT, 2, 1, 0), ("_add_message", ABSENT, 0, 0, 1),
+    ("_get_lap_completed", ABSENT, 2, 1, 0),  # the lap is named only in the texts
+    ("_add_message", FAILING, 0, 0, 1),  # "Error - Lap not invalidated"
+])
+def test_a_failing_host_does_not_cost_the_cut(session, function, extension, warnings_first, counted, queued):
+    sim = session(TOTAL_CUT_WARNINGS=warnings_first, extension=extension)
+    with failing(sim, function), pytest.raises(OSError):
         cut(sim)
     assert (sim.app.cutting.cutting_ammount, len(sim.app.penalties.penalties)) == (counted, queued)
 
@@ -240,6 +258,16 @@ def test_a_cut_invalidates_the_lap_up_to_the_line_or_the_pits(session, kind, new
     assert sim.shown("Cutting") == []
 
 
+@pytest.mark.parametrize("kind, extension", [(QUALIFY, ABSENT), (PRACTICE, FAILING)])
+def test_a_failing_chat_does_not_save_the_cut_lap(session, kind, extension):
+    sim = session(kind, extension=extension)
+    with failing(sim, "_add_message"), pytest.raises(OSError):
+        cut(sim)
+    sim.context.next_rendering_blink_on = True
+    sim.wait(2)
+    assert sim.shown("Cutting") == ["Invalid lap, slow down!"]
+
+
 def run_wide(sim, at=0.91, wheels=4):
     """Leaves the track and lifts, so that the cut itself is excused."""
     sim.drive_to(at, step=2)
@@ -256,6 +284,20 @@ def test_speed_carried_over_the_line_from_the_last_corner_costs_the_next_lap(ses
     told = warnings(sim), sim.sounds, sim.shown("Cutting")
     assert told == (([], [], ["Cut warnings: 0/2"]) if kind == RACE else (
         [["Cutting at last corner! Invalid lap, slow down", True, None]], ["cutting"], ["Invalid lap, slow down!"]))
+
+
+@pytest.mark.parametrize("kind, function", [(QUALIFY, "_add_message"), (PRACTICE, "_play_sound"),
+                                            (RACE, "_get_lap_completed")])
+def test_a_failing_host_does_not_save_the_lap_after_the_last_corner(session, kind, function):
+    sim = session(kind, LAST_CORNER, extension=PRESENT)
+    run_wide(sim)
+    sim.drive_to(0.999, step=2)
+    with failing(sim, function), pytest.raises(OSError):
+        sim.drive(10, kmh=250)
+    sim.drive(10, kmh=250)
+    engine = sim.app.cutting
+    assert (sim.spoiled_laps, engine.max_start_lap_speed) == ({2}, 200)  # a judged crossing sets no reference
+    assert (engine.invalid_qualify_lap, engine.invalid_practice_lap) == (kind == QUALIFY, kind == PRACTICE)
 
 
 def test_the_line_speed_is_judged_against_the_fastest_clean_crossing(session):
@@ -285,13 +327,18 @@ def test_the_line_speed_is_judged_against_the_fastest_clean_crossing(session):
     assert sim.app.cutting.max_start_lap_speed == 200
 
 
+SPOILED = "spoiled"  # cut, and spoiled by the extension, which fails on the other cut laps
+
+
 def qualify(sim, *laps):
-    """Drives laps given as (time, whether it is cut), and gives what was said of their times."""
+    """Drives laps given as (time, whether it is cut, or SPOILED), and gives what was said of their times."""
     for lap_time, is_cut in laps:
         if is_cut:
+            extension, sim.extension = sim.extension, PRESENT if is_cut == SPOILED else sim.extension
             cut(sim)
+            sim.extension = extension
         finish_lap(sim, lap_time)
-    return [line for line in sim.chat.take() if not line.startswith("KQ:Cutting")]
+    return [line for line in sim.chat.take() if not line.startswith(("KQ:Cutting", "KQ:Error"))]
 
 
 @pytest.mark.parametrize("laps, investigated, reported", [
@@ -299,9 +346,11 @@ def qualify(sim, *laps):
     ([(95000, False), (95000, True)], [], []),
     ([(95000, False), (83456, True), (90000, False)], ["1:23.456 on lap 2"], []),
     ([(95000, False), (83456, True), (0, False)], ["1:23.456 on lap 2"], ["1:35.000 on lap 1"]),
+    ([(95000, False), (83456, True), (80000, SPOILED), (90000, True)], ["1:23.456 on lap 2", "1:30.000 on lap 4"],
+     ["1:35.000 on lap 1"]),
 ])
 def test_an_invalid_best_lap_is_reported_after_the_last_lap(session, laps, investigated, reported):
-    sim = session(QUALIFY)
+    sim = session(QUALIFY, extension=FAILING)
     assert qualify(sim, *laps) == ["KQ:Invalid qualify time " + text for text in investigated]
     sim.app.end_session()
     sim.wait(10)
@@ -311,6 +360,20 @@ def test_an_invalid_best_lap_is_reported_after_the_last_lap(session, laps, inves
     assert qualify(sim, (50000, False)) == [] and sim.app.cutting.best_qualify_time_ok != 50000
     sim.new_session(RACE)
     assert sim.chat == []
+
+
+@pytest.mark.parametrize("function", ["_add_message", "_play_sound"])
+def test_a_lap_stays_under_investigation_when_its_news_fails(session, function):
+    sim = session(QUALIFY)
+    qualify(sim, (95000, False))
+    cut(sim)
+    cross_line(sim)
+    sim.graphics.iLastTime = 83456
+    with failing(sim, function), pytest.raises(OSError):
+        sim.wait(2)
+    sim.chat.take()
+    sim.app.end_session()
+    assert qualify(sim, (99000, False)) == ["KQ_Best qualify lap invalid - Qualify time 1:35.000 on lap 1"]
 
 
 def test_a_driver_whose_only_lap_was_cut_is_reported_without_a_time_a_moment_after_the_line(session):
@@ -339,10 +402,11 @@ def test_a_report_still_pending_at_the_next_session_names_the_best_valid_lap(ses
     assert (sim.chat, len(sim.sounds), sim.app.cutting.best_qualify_time_ok) == (chat, len(chat), 0)
 
 
-def test_a_report_that_cannot_be_sent_waits_for_the_next_session(session):
+@pytest.mark.parametrize("function", ["_add_message", "_play_sound"])
+def test_a_report_that_cannot_be_sent_waits_for_the_next_session_and_one_sent_is_not_sent_again(session, function):
     sim = session(QUALIFY)
     qualify(sim, (95000, False), (83456, True))
-    with failing(sim, "_add_message"), pytest.raises(OSError):
+    with failing(sim, function), pytest.raises(OSError):
         sim.new_session(RACE)
     assert (sim.app.cutting.cutting_ammount, sim.app.cutting.last_lap) == (0, 1)
     sim.new_session(RACE)
@@ -369,7 +433,7 @@ def test_only_a_lap_that_the_simulator_has_not_spoiled_is_investigated(session, 
     assert sim.chat.take()[:-1] == ["KQ:Error - Lap not invalidated"] * errors
     finish_lap(sim, 90000)
     engine = sim.app.cutting
-    assert (engine.qualify_penalty, engine.best_qualify_time_ok) == ((False, 90000) if spoiled else (True, 0))
+    assert (engine.qualify_penalty, engine.best_qualify_time_ok) == (not spoiled, 0)  # a spoiled lap beats nothing
     assert not engine.csp_current_lap_invalidated
 
 
@@ -486,9 +550,10 @@ def test_the_window_is_forced_on_screen_only_while_cutting_is_on(session, enable
     assert sim.window("Cutting").visible is visible
 
 
-@pytest.mark.parametrize("extension, through_pits, investigated", [
-    (ABSENT, False, True), (PRESENT, False, False), (ABSENT, True, False)])
-def test_a_cut_on_the_lap_under_way_at_the_end_is_judged_with_its_time(session, extension, through_pits, investigated):
+@pytest.mark.parametrize("extension, through_pits, investigated, best", [
+    (ABSENT, False, True, 95000), (PRESENT, False, False, 95000), (ABSENT, True, False, 90000)])
+def test_a_cut_on_the_lap_under_way_at_the_end_is_judged_with_its_time(session, extension, through_pits, investigated,
+                                                                       best):
     sim = session(QUALIFY, extension=extension)
     qualify(sim, (95000, False))
     sim.app.end_session()
@@ -500,19 +565,33 @@ def test_a_cut_on_the_lap_under_way_at_the_end_is_judged_with_its_time(session, 
     finish_lap(sim, 90000)
     assert sim.chat == (["KQ:Invalid qualify time 1:30.000 on lap 2",
                          "KQ_Best qualify lap invalid - Qualify time 1:35.000 on lap 1"] if investigated else [])
-    assert sim.app.cutting.best_qualify_time_ok == (95000 if investigated else 90000)
+    assert sim.app.cutting.best_qualify_time_ok == best
 
 
-@pytest.mark.parametrize("kmh_after_line, investigated", [(180, True), (100, False)])
-def test_a_cut_just_before_the_line_is_judged_before_the_lap_s_time(session, kmh_after_line, investigated):
-    sim = session(QUALIFY)
+LAST_STRAIGHT = {"Cutting_Sector_0": {"Start": 0.98, "End": 0.999}}
+
+
+@pytest.mark.parametrize("kind, zones, touches_again, kmh_after_line, said, best", [
+    (QUALIFY, None, False, 180, ["KQ:Cutting on qualify lap 2, pos. 0.991", "KQ:Invalid qualify time 1:30.000 on lap 2"],
+     95000),
+    (QUALIFY, None, False, 100, [], 90000),
+    # Beyond the line, outside every zone, inside the cut's window: the cut goes on.
+    (QUALIFY, LAST_STRAIGHT, True, 180,
+     ["KQ:Cutting on qualify lap 2, pos. 0.002", "KQ:Invalid qualify time 1:30.000 on lap 2"], 95000),
+    (PRACTICE, None, False, 180, ["KQ:Cutting on lap 2, pos. 0.991"], 0),
+])
+def test_a_cut_just_before_the_line_belongs_to_the_lap_that_it_ends(session, kind, zones, touches_again,
+                                                                    kmh_after_line, said, best):
+    sim = session(kind, zones, extension=PRESENT)
     qualify(sim, (95000, False))
     sim.drive_to(0.99, step=2)
     sim.go_off_track(0.75)
     sim.drive(10)
     sim.graphics.iLastTime = 90000
+    if touches_again:
+        sim.go_off_track(0.25)
     sim.drive(100, kmh=kmh_after_line)  # past the check's usual moment, before the cut's verdict
     sim.wait(1)
-    said = [line for line in sim.chat if not line.startswith("KQ:Cutting")]
-    assert said == (["KQ:Invalid qualify time 1:30.000 on lap 2"] if investigated else [])
-    assert sim.app.cutting.best_qualify_time_ok == (95000 if investigated else 90000)
+    engine = sim.app.cutting
+    assert (sim.chat, engine.best_qualify_time_ok) == (said, best)
+    assert (sim.spoiled_laps, engine.invalid_qualify_lap, engine.invalid_practice_lap) == (set(), False, False)

@@ -15,44 +15,48 @@ constexpr Int MINUTE = 60 * SECOND;
 void Cutting::await_lap_time() {
     last_qualify_lap = last_lap;
     check_qualify_time = current_time + INVALID_LAP_CHECK_DELAY;
-    awaited_cut.reset();
-    if (csp_current_lap_invalidated) return;
+    spoiled_qualify_lap_check = csp_current_lap_invalidated;
+    awaited_cut = false;
+    if (spoiled_qualify_lap_check) return;
     if (invalid_qualify_lap || cut_after_end) invalid_qualify_lap_check = true;
-    if (is_cut_open()) awaited_cut = start_cutting_time;
+    awaited_cut = is_cut_open();
 }
 
 void Cutting::follow_awaited_cut() {
-    if (awaited_cut && !(is_cut_open() && start_cutting_time == awaited_cut)) awaited_cut.reset();
+    if (awaited_cut && !(is_cut_open() && cutting_lap == last_qualify_lap)) awaited_cut = false;
 }
 
 // The lap that is under way at the flag still counts, so its check is what ends the session.
-// A lap without a time beats nothing.
+// A lap without a time beats nothing, and neither does one that the simulator does not count.
 void Cutting::check_lap_time(Int lap_time) {
-    const bool beats_best = lap_time > 0 && (best_qualify_time_ok == 0 || lap_time < best_qualify_time_ok);
+    const bool counts = lap_time > 0 && !spoiled_qualify_lap_check;
+    const bool beats_best = counts && (best_qualify_time_ok == 0 || lap_time < best_qualify_time_ok);
     const bool invalid = std::exchange(invalid_qualify_lap_check, false);
-    if (beats_best && invalid) {
-        investigate_lap(lap_time);
+    const bool investigated = beats_best && invalid;
+    if (investigated) {
+        qualify_penalty = true;
     } else if (beats_best) {
         best_qualify_time_ok = lap_time;
         best_qualify_lap_ok = last_qualify_lap;
         qualify_penalty = false;
     }
-    if (!session_ended_temp) return;
-    session_ended = true;
-    _check_qualify_best_time();
+    if (session_ended_temp) session_ended = true;
+    if (investigated) announce_investigation(lap_time);
+    if (session_ended_temp) _check_qualify_best_time();
 }
 
-void Cutting::investigate_lap(Int lap_time) {
+void Cutting::announce_investigation(Int lap_time) const {
     announcer(SOUND_CUTTING)
         .report("Last lap invalid! Under investigation",
                 fill_in("Invalid qualify time {0} on lap {1}", _time_to_string(lap_time), last_qualify_lap));
-    qualify_penalty = true;
 }
 
+// Once its line has gone out, the report is done with, whatever becomes of its sound.
 void Cutting::_check_qualify_best_time() {
     if (!qualify_penalty) return;
     report_best_lap(*this);
     qualify_penalty = false;
+    announcer(SOUND_CUTTING).play_sound();
 }
 
 void Cutting::report_best_lap(const QualifyRecord& record) const {
@@ -61,7 +65,6 @@ void Cutting::report_best_lap(const QualifyRecord& record) const {
     const std::string lap = has_lap ? to_text(record.best_qualify_lap_ok) : "-";
     chat._add_message(CHAT_PENALTY,
                       fill_in("Best qualify lap invalid - Qualify time {0} on lap {1}", time, lap));
-    announcer(SOUND_CUTTING).play_sound();
 }
 
 // "59.999" or "1:23.456".

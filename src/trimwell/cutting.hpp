@@ -1,6 +1,5 @@
 #pragma once
 
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -46,6 +45,7 @@ struct CuttingSettings : CutLimits {
 struct CutState {
     int number_of_tyres_out = 0;
     Physics::PerWheel last_dirty{};
+    bool dirt_known = false;  // last_dirty holds the frame before's levels, and not a reset's zeros
 
     bool cutting = false;  // from too many wheels out until all are back
     bool was_cutting = false;
@@ -53,6 +53,7 @@ struct CutState {
     bool relevant_cutting_area = false;  // it has touched a place where cuts count
     double start_cutting_time = 0;
     double cutting_speed = 0;  // in its first frame
+    Int cutting_lap = 0;       // on which the cut began
 
     bool post_cutting = false;  // the window in which the driver may still lift is open
     double end_post_cutting_time = 0;
@@ -90,7 +91,8 @@ struct CuttingSession {
     Int last_qualify_lap = 1;  // the lap whose time is awaited
     double check_qualify_time = 0;
     bool invalid_qualify_lap_check = false;  // that lap was invalid
-    std::optional<double> awaited_cut;  // the start of a cut from that lap whose verdict the check awaits
+    bool spoiled_qualify_lap_check = false;  // the simulator has spoiled it
+    bool awaited_cut = false;                // a cut from that lap is undecided, and the check awaits it
 
     bool session_ended_temp = false;  // the end or a red flag has been announced
     bool session_ended = false;       // and the last lap's time has been checked
@@ -123,7 +125,7 @@ public:
     bool _is_car_in_sector(const Zone& sector) const;
 
     // detection.cpp
-    bool _check_cutting() { return follow_cut(sim_info.graphics()); }
+    bool _check_cutting() { return follow_cut(sim_info.graphics().session()); }
     void _check_relevant_cutting_areas();
     bool _check_cutting_saved() const;
 
@@ -173,6 +175,10 @@ private:
     }
     // Neither excused nor detected yet.
     bool is_cut_open() const { return (cutting && !cutting_saved) || post_cutting; }
+    // Where a cut costs the lap, and nothing more.
+    static bool judges_laps(Int session) {
+        return session == AC_SESSION_PRACTICE || session == AC_SESSION_QUALIFY;
+    }
     bool& invalid_lap_flag(Int session) {
         return session == AC_SESSION_QUALIFY ? invalid_qualify_lap : invalid_practice_lap;
     }
@@ -189,8 +195,9 @@ private:
 
     // frame.cpp
     void take_snapshot(const Graphics& graphics);
-    void handle_cut(const Graphics& graphics);
-    void count_race_cut(Int lap, double position);
+    void handle_cut(Int session);
+    void count_race_cut();
+    void announce_lap_cut(Int session, bool on_lap_under_way);
     void begin_lap(Int session);
 
     // wheels.cpp
@@ -198,7 +205,7 @@ private:
     int count_tyres_out(const Physics& physics, const Physics::PerWheel& dirt) const;
 
     // detection.cpp
-    bool follow_cut(const Graphics& graphics);
+    bool follow_cut(Int session);
     bool follow_cut_on_track();
     void begin_cut();
     void judge_cut();
@@ -212,14 +219,14 @@ private:
 
     // last_sector.cpp
     void follow_last_sector();
-    void judge_line_speed(Int session);
-    void announce_last_sector_cut(Int session);
+    bool judge_line_speed(Int session);
+    void lose_lap_at_line(Int session, Int finished_lap);
 
     // best_lap.cpp
     void await_lap_time();
     void follow_awaited_cut();
     void check_lap_time(Int lap_time);
-    void investigate_lap(Int lap_time);
+    void announce_investigation(Int lap_time) const;
     void report_best_lap(const QualifyRecord& record) const;
 };
 

@@ -13,8 +13,8 @@ constexpr double VERDICT_SECONDS = 1;  // on show
 }  // namespace
 
 // True in the one frame in which a cut is detected.
-bool Cutting::follow_cut(const Graphics& graphics) {
-    if (!enabled_during_safety_car && graphics.is_race() && safety_car.show_pacemond()) {
+bool Cutting::follow_cut(Int session) {
+    if (!enabled_during_safety_car && session == AC_SESSION_RACE && safety_car.show_pacemond()) {
         CutState::operator=({});
         return false;
     }
@@ -35,11 +35,12 @@ bool Cutting::follow_cut_on_track() {
     return post_cutting && judge_post_cut();
 }
 
-// A cut that begins inside the window of the last one replaces it, and inherits its relevance.
+// A cut that begins inside the window of the last one replaces it, and inherits its relevance and its lap.
 void Cutting::begin_cut() {
     cutting = true;
     cutting_end = cutting_saved = false;
     reset_cutting_saved_time = 0;
+    if (!post_cutting) cutting_lap = current_lap;
     close_post_cut();
     start_cutting_time = current_time;
     cutting_speed = current_speed;

@@ -27,7 +27,10 @@ void Cutting::_ac_update(const UserSettings& new_settings) {
 
     // A lap through the pits sets no time, so there is nothing to warn the driver of either.
     if (in_boxvale && !session_ended_temp) _set_current_lap_invalid();
-    if (enabled && follow_cut(graphics)) handle_cut(graphics);
+    if (enabled) {
+        const Int session = graphics.session();
+        if (follow_cut(session)) handle_cut(session);
+    }
     follow_awaited_cut();
     if (in_boxvale) invalid_qualify_lap = invalid_practice_lap = cut_after_end = false;
 
@@ -49,32 +52,42 @@ void Cutting::take_snapshot(const Graphics& graphics) {
     in_boxvale = boxvale.in_pits();
 }
 
-void Cutting::handle_cut(const Graphics& graphics) {
-    _set_current_lap_invalid();
-    const double position = to_thousandths(cutting_position);
-    const Int lap = online_obj.cars_list().local_lap_number();
-    const Int session = graphics.session();
-    if (awaited_cut == start_cutting_time) invalid_qualify_lap_check = true;
-    if (session_ended_temp) cut_after_end = true;
-    if (session_ended_temp || !has_rules(session)) return;
-    if (session == AC_SESSION_RACE) return count_race_cut(lap, position);
+// In practice and qualifying a cut costs the lap on which it began. Once that lap is over, the simulator can
+// no longer spoil it, and the lap under way stays valid.
+void Cutting::handle_cut(Int session) {
+    if (session == AC_SESSION_RACE && !session_ended_temp) return count_race_cut();
+    if (!judges_laps(session)) return _set_current_lap_invalid();
 
-    chat._add_message(CHAT_INFO, fill_in(cut_news(session), lap, position));
-    invalid_lap_flag(session) = true;
-    notarel._add_new_blinking_lap("Cutting! Invalid lap, slow down", BLINKING, graphics.completedLaps());
+    const bool on_lap_under_way = cutting_lap == current_lap;
+    if (awaited_cut) invalid_qualify_lap_check = true;
+    if (on_lap_under_way) {
+        (session_ended_temp ? cut_after_end : invalid_lap_flag(session)) = true;
+        _set_current_lap_invalid();
+    }
+    if (!session_ended_temp) announce_lap_cut(session, on_lap_under_way);
+}
+
+void Cutting::announce_lap_cut(Int session, bool on_lap_under_way) {
+    chat._add_message(CHAT_INFO, fill_in(cut_news(session), cutting_lap, to_thousandths(cutting_position)));
+    // It speaks of the lap under way, and the window drops it at the line.
+    if (on_lap_under_way)
+        notarel._add_new_blinking_lap("Cutting! Invalid lap, slow down", BLINKING, current_lap - 1);
     announcer(SOUND_CUTTING).play_sound();
 }
 
-// The cut is counted, and its penalty entered, before a message can fail.
-void Cutting::count_race_cut(Int lap, double position) {
+// The cut is counted, and its penalty entered, before a message can fail; only the messages name the lap.
+void Cutting::count_race_cut() {
     const Announcer round = announcer(SOUND_CUTTING);
-    const Offence offence{.cause_code = PENALTY_CAUSE_CUTTING, .name = "cutting", .lap = lap};
+    Offence offence{.cause_code = PENALTY_CAUSE_CUTTING, .name = "cutting"};
     const bool penalised = ++cutting_ammount > total_warnings;
     if (penalised) {
         cutting_ammount = 0;
         round.enter_in_ledger(penalty, offence);
     }
-    chat._add_message(CHAT_INFO, fill_in(cut_news(AC_SESSION_RACE), lap, position));
+    _set_current_lap_invalid();
+    const Int lap = online_obj.cars_list().local_lap_number();
+    offence.lap = lap;
+    chat._add_message(CHAT_INFO, fill_in(cut_news(AC_SESSION_RACE), lap, to_thousandths(cutting_position)));
     if (penalised) {
         round.announce(penalty, offence);
     } else {
@@ -84,11 +97,13 @@ void Cutting::count_race_cut(Int lap, double position) {
 }
 
 // A lap starts valid, unless the way in which the car crosses the line says otherwise.
+// The crossing is done with before the driver is told how it went.
 void Cutting::begin_lap(Int session) {
     if (session == AC_SESSION_QUALIFY) await_lap_time();
     csp_current_lap_invalidated = invalid_qualify_lap = invalid_practice_lap = cut_after_end = false;
-    judge_line_speed(session);
-    last_lap = current_lap;
+    const bool crossed_too_fast = judge_line_speed(session);
+    const Int finished_lap = std::exchange(last_lap, current_lap);
+    if (crossed_too_fast) lose_lap_at_line(session, finished_lap);
 }
 
 // Has the simulator itself discard the lap. That is fair only where every driver must run the extension.

@@ -29,29 +29,29 @@ void Cutting::_in_qualify_sector_cutting_area() {
         next_qualify_lap_invalid = is_car_in_any(invalidate_next_qualify_lap_sectors);
 }
 
-// "Slowly" is measured against the driver's own fastest clean crossing.
-void Cutting::judge_line_speed(Int session) {
+// "Slowly" is measured against the driver's own fastest clean crossing. True when the lap that begins here
+// is lost.
+bool Cutting::judge_line_speed(Int session) {
     if (!next_qualify_lap_invalid) {
         if (has_rules(session) && current_speed > max_start_lap_speed) max_start_lap_speed = current_speed;
-        return;
+        return false;
     }
-    if (session_ended_temp) return;
+    if (session_ended_temp) return false;
     next_qualify_lap_invalid = false;
-    if (current_speed > max_start_lap_speed * qual_slow_down_speed_ratio) {
-        _set_current_lap_invalid();
-        announce_last_sector_cut(session);
-    }
+    const bool too_fast = current_speed > max_start_lap_speed * qual_slow_down_speed_ratio;
+    if (too_fast && judges_laps(session)) invalid_lap_flag(session) = true;
+    return too_fast;
 }
 
-void Cutting::announce_last_sector_cut(Int session) {
+void Cutting::lose_lap_at_line(Int session, Int finished_lap) {
+    _set_current_lap_invalid();
     if (session == AC_SESSION_RACE) {
         const Int lap = online_obj.cars_list().local_lap_number();
         chat._add_message(CHAT_INFO, fill_in(LAST_SECTOR_NEWS, lap - 1, lap));
-    } else if (has_rules(session)) {
-        chat._add_message(CHAT_INFO, fill_in(LAST_SECTOR_NEWS, last_lap, current_lap));
+    } else if (judges_laps(session)) {
+        chat._add_message(CHAT_INFO, fill_in(LAST_SECTOR_NEWS, finished_lap, current_lap));
         notarel._add_new_blinking("Cutting at last corner! Invalid lap, slow down", BLINKING);
         announcer(SOUND_CUTTING).play_sound();
-        invalid_lap_flag(session) = true;
     }
 }
 

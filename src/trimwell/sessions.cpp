@@ -26,8 +26,10 @@ void Cutting::_new_session(const UserSettings& new_settings) {
 // A report that cannot be sent waits for the next session.
 void Cutting::send_pending_report(const QualifyRecord& record) {
     QualifyRecord::operator=(record);
-    if (sim_info.graphics().session() != AC_SESSION_QUALIFY) report_best_lap(record);
+    const bool starts_over = sim_info.graphics().session() == AC_SESSION_QUALIFY;
+    if (!starts_over) report_best_lap(record);
     QualifyRecord::operator=({});
+    if (!starts_over) announcer(SOUND_CUTTING).play_sound();
 }
 
 void Cutting::wipe_session() {

@@ -25,7 +25,8 @@ bool Cutting::is_car_in_any(const Zones& zones) const {
     return std::ranges::any_of(zones, [this](const Zone& zone) { return _is_car_in_sector(zone); });
 }
 
-// The dirt is followed in the pits too, so that it is always compared with the frame before.
+// The dirt is followed in the pits too, so that it is always compared with the frame before. After a reset
+// there is none: the levels are only taken in.
 void Cutting::_set_number_of_tyres_out() {
     if (!enabled) {
         number_of_tyres_out = 0;
@@ -35,12 +36,13 @@ void Cutting::_set_number_of_tyres_out() {
     const auto dirt = tyre_dirt_level_enabled ? physics.tyreDirtyLevel() : Physics::PerWheel{};
     number_of_tyres_out = in_boxvale ? 0 : count_tyres_out(physics, dirt);
     last_dirty = dirt;
+    dirt_known = true;
 }
 
 int Cutting::count_tyres_out(const Physics& physics, const Physics::PerWheel& dirt) const {
     const int reported = physics.numberOfTyresOut();
     if (reported < ALL_WHEELS && is_car_in_any(prohibited_sectors)) return ALL_WHEELS;
-    return std::max(reported, count_soiling(dirt, last_dirty));
+    return dirt_known ? std::max(reported, count_soiling(dirt, last_dirty)) : reported;
 }
 
 }  // namespace marvessa
