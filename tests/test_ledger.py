@@ -151,6 +151,9 @@ def test_running_out_of_laps_disqualifies(race, count_at, allowed, last_place, w
                "KQ>Disqualified"]
     assert (sim.chat, sim.sounds, sim.app.penalties.disqualified) == (verdict, ["penalty"], True)
     assert sim.shown("Warning") == ["Disqualified! Penalty not taken"]
+    sim.context.next_rendering_blink_on = False
+    sim.frame()
+    assert sim.shown("Penalty") == ["1 penalty", "Cutting", "Drive through", "No pit!"]
     sim.drive_laps(1)
     assert sim.chat == verdict * 2
 
