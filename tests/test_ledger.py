@@ -229,7 +229,7 @@ def test_open_penalties_become_seconds_at_the_flag_once(race):
     sim.frame()
     assert sim.chat == ["KQ_seconds penalty to final time: 5", "KQ_seconds penalty for penalties not taken: 27.5",
                         "KQ+32.5 seconds penalty to final time"]
-    assert sim.shown("Warning") + sim.shown("Penalty") == ["32.5 seconds penalty to final time", "+ 5 sec."]
+    assert sim.shown("Warning") + sim.shown("Penalty") == ["32.5 seconds penalty to final time", "+ 32.5 sec."]
     assert sim.sounds == ["penalty"]
 
 
@@ -379,3 +379,17 @@ def test_a_failing_chat_does_not_cost_the_next_penalty_its_laps(race):
     with failing(sim, "_add_message"), pytest.raises(OSError):
         sim.leave_pit_lane()
     assert [(record.taken, record.laps_left) for record in sim.app.penalties.penalties] == [(True, 3), (False, 3)]
+
+
+def test_a_failing_chat_keeps_the_seconds_at_the_flag_until_they_are_announced(race):
+    sim = race()
+    issue(sim)
+    sim.app.penalties._add_new_time(5, "Cutting", "cut", None)
+    with failing(sim, "_add_message", "KQ+"), pytest.raises(OSError):
+        sim.app.end_session()
+    sim.chat.take()
+    sim.app.end_session()
+    sim.frame()
+    assert sim.chat == ["KQ_seconds penalty to final time: 5", "KQ_seconds penalty for penalties not taken: 20",
+                        "KQ+25 seconds penalty to final time"]
+    assert sim.shown("Penalty") == ["+ 25 sec."]

@@ -42,6 +42,7 @@ struct LedgerEntries {
     std::deque<Record> penalties_temp;  // the start hold: these wait until the start has been judged
     std::vector<TimePenalty> time_penalties;
     Number tot_time_penalty;
+    std::optional<Number> unannounced_seconds;  // of the penalties open at the flag
     bool end_session = false;
     bool red_flag = false;
 };
@@ -173,6 +174,7 @@ private:
 
     void read_serving_rules(const Document& rules);
     void wipe_session();
+    void convert_open_penalties();
     void announce_final_time(Number time_seconds, Number not_taken_seconds) const;
 
     void enqueue(const Record& penalty);
