@@ -393,3 +393,15 @@ def test_a_failing_chat_keeps_the_seconds_at_the_flag_until_they_are_announced(r
     assert sim.chat == ["KQ_seconds penalty to final time: 5", "KQ_seconds penalty for penalties not taken: 20",
                         "KQ+25 seconds penalty to final time"]
     assert sim.shown("Penalty") == ["+ 25 sec."]
+
+
+def test_under_a_red_flag_no_pass_serves_and_no_lap_counts(race):
+    sim = race()
+    issue(sim)
+    sim.app.red_flag()
+    drive_through(sim)
+    sim.drive_laps(4)
+    ledger = sim.app.penalties
+    assert (ledger._get_taken(), ledger._get_laps_left(), ledger.disqualified, sim.chat) == (False, 3, False, [])
+    sim.app.end_session()
+    assert sim.chat[-1] == "KQ+20 seconds penalty to final time"

@@ -21,8 +21,11 @@ void Penalties::_ac_update() {
     const Graphics graphics = sim_info.graphics();
     // Only a race has a start to judge.
     if (!launchet_checked && !graphics.is_race()) _set_launchet_checked();
-    count_laps(graphics);
-    follow_pass(graphics);
+    // Under a red flag the ledger stands still; what is open at the end becomes seconds.
+    if (!red_flag) {
+        count_laps(graphics);
+        follow_pass(graphics);
+    }
     keep_cockpit_camera();
 }
 
