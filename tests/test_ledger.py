@@ -367,18 +367,60 @@ def test_a_penalty_earned_during_a_pass_is_not_served_by_it(race):
     sim.leave_pit_lane()
     sim.drive_to(0.5)
     assert (sim.chat, sim.app.penalties._get_taken(), sim.app.penalties._get_laps_left()) == ([], False, 3)
+    sim.drive_laps(1)
+    assert sim.app.penalties._get_laps_left() == 2  # as for one earned in the lane without a pass
     drive_through(sim)
     assert sim.app.penalties._get_taken()
 
 
-def test_a_failing_chat_does_not_cost_the_next_penalty_its_laps(race):
+# A read that the verdict needs leaves the pass to be judged again in the next frame.
+@pytest.mark.parametrize("function", ["_add_message", "getCarsCount"])
+def test_a_failing_host_call_does_not_cost_a_served_penalty_nor_the_next_one_its_laps(race, function):
     sim = race()
     issue(sim)
     issue(sim)
+    sent(sim)
     sim.enter_pit_lane()
+    with failing(sim, function), pytest.raises(OSError):
+        sim.leave_pit_lane()
+    sim.frame()
+    assert [(record.taken, record.laps_left) for record in sim.app.penalties.penalties] == [(True, 3), (False, 3)]
+    assert sent(sim) == [("penaltyTaken", "01 00")]
+
+
+def test_a_lap_completed_while_a_served_penalty_is_on_show_counts_for_the_one_behind(race):
+    sim = race(track={"End_Spline_Position": 0.99})
+    issue(sim)
+    issue(sim)
+    sim.enter_pit_lane()
+    sim.leave_pit_lane(at=0.99)  # the next one is given its laps past the pit entry, and its lap is free
+    sim.drive_laps(2)
+    assert (sim.app.penalties._get_id(), sim.app.penalties._get_laps_left()) == (2, 2)
+
+
+@pytest.mark.parametrize("count_at", [None, 0.3])
+def test_a_failing_chat_does_not_count_the_lap_of_a_disqualification_twice(race, count_at):
+    sim = race({"LAPS_TO_TAKE_PENALTY": 1, "PENALTY_SECONDS": 20}, {"Positon_For_Penalty_Laps": count_at})
+    issue(sim)
+    sim.drive_laps(1)
+    with failing(sim, "_add_message"), pytest.raises(OSError):
+        sim.drive_laps(1)
+    sim.drive(100)
+    assert (sim.app.penalties._get_laps_left(), sim.app.penalties.disqualified, sim.chat) == (-1, True, [])
+
+
+def test_a_failing_chat_does_not_leave_a_retaken_penalty_in_service(race):
+    sim = race({"LAPS_TO_TAKE_PENALTY": 3, "PENALTY_SECONDS": 20}, {"Positon_For_Penalty_Laps": 0.02})
+    sim.drive_laps(1)
+    issue(sim)
+    sim.enter_pit_lane()
+    sim.stop_in_box(10)
     with failing(sim, "_add_message"), pytest.raises(OSError):
         sim.leave_pit_lane()
-    assert [(record.taken, record.laps_left) for record in sim.app.penalties.penalties] == [(True, 3), (False, 3)]
+    sim.drive_to(0.3)
+    ledger = sim.app.penalties
+    assert (ledger._get_taking(), ledger._get_retake(), ledger._get_laps_left()) == (False, True, 2)
+    assert sim.shown("Penalty")[-1] == "Retake!"
 
 
 def test_a_failing_chat_keeps_the_seconds_at_the_flag_until_they_are_announced(race):

@@ -168,6 +168,11 @@ private:
         std::string_view reason;  // ends the chat line
         std::string_view warning;
     };
+    struct Allowance {
+        Record penalty;
+        Int laps;
+        bool skips_next_lap;
+    };
 
     Record head() const { return first_of(penalties); }
     void play_sound() const;
@@ -185,7 +190,9 @@ private:
 
     void count_laps(const Graphics& graphics);
     bool is_lap_completed(Int lap, std::optional<double> position) const;
-    void disqualify(const Penalty_Details& penalty);
+    void count_lap();
+    bool count_down(Penalty_Details& penalty);
+    void announce_disqualification(const Penalty_Details& penalty) const;
     void keep_cockpit_camera() const;
 
     void follow_pass(const Graphics& graphics);
@@ -193,9 +200,11 @@ private:
     void continue_pass(double position);
     void run_stop_clock(Penalty_Details& penalty, bool in_box);
     void end_pass(Int lap);
-    void judge_pass(bool crossed_line);
     std::optional<Retake> find_retake_reason() const;
-    void demand_retake(const Retake& retake) const;
+    void demand_retake(const Penalty_Details& penalty, const Retake& retake) const;
+    std::optional<Allowance> next_allowance() const;
+    static void mark_taken(Penalty_Details& penalty, const std::optional<Allowance>& allowance);
+    void announce_taken(const Record& penalty) const;
 };
 
 }  // namespace marvessa
