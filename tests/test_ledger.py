@@ -5,6 +5,7 @@ import pytest
 import corvane
 from context import Settings
 from support import PIT_LANE, failing, ini, logged
+from tap import intercepted
 from world import FRAME, PRACTICE, QUALIFY, RACE
 
 
@@ -447,3 +448,24 @@ def test_under_a_red_flag_no_pass_serves_and_no_lap_counts(race):
     assert (ledger._get_taken(), ledger._get_laps_left(), ledger.disqualified, sim.chat) == (False, 3, False, [])
     sim.app.end_session()
     assert sim.chat[-1] == "KQ+20 seconds penalty to final time"
+
+
+@pytest.mark.parametrize("held", [False, True])
+def test_a_penalty_whose_message_to_the_server_fails_is_entered_whole_when_it_is_given_again(race, held):
+    sim = race()
+    ledger = sim.app.penalties
+    if held:
+        sim.new_session(RACE)
+        issue(sim)
+
+    def unreachable_server(name, honest_answer):
+        if name == "important_messages_list":
+            raise OSError(name)
+        return honest_answer()
+
+    with intercepted(sim, unreachable_server), pytest.raises(OSError):
+        ledger._set_launchet_checked() if held else issue(sim)
+    assert ledger._get_launchet_checked() is not held  # so the hold is ended again
+    ledger._set_launchet_checked() if held else issue(sim)
+    assert [record.id for record in ledger.penalties] + ledger.penalties_temp == [1]
+    assert [name for name, _ in sent(sim)] == ["addPenaltyRace"]
