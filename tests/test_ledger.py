@@ -450,13 +450,20 @@ def test_under_a_red_flag_no_pass_serves_and_no_lap_counts(race):
     assert sim.chat[-1] == "KQ+20 seconds penalty to final time"
 
 
-@pytest.mark.parametrize("held", [False, True])
-def test_a_penalty_whose_message_to_the_server_fails_is_entered_whole_when_it_is_given_again(race, held):
+# Given again, as an issuer does whose verdict failed, the penalty is entered once.
+@pytest.mark.parametrize("given, entered", [
+    ("issued", ([1], [], ["addPenaltyRace"])),
+    ("held", ([1], [], ["addPenaltyRace"])),
+    ("in seconds", ([], [[5, "DRS"]], ["addPenaltyTime"])),
+])
+def test_a_penalty_whose_message_to_the_server_fails_is_not_entered(race, given, entered):
     sim = race()
     ledger = sim.app.penalties
-    if held:
+    if given == "held":
         sim.new_session(RACE)
         issue(sim)
+    give = {"issued": lambda: issue(sim), "held": ledger._set_launchet_checked,
+            "in seconds": lambda: ledger._add_new_time(5, "DRS", "drs", None)}[given]
 
     def unreachable_server(name, honest_answer):
         if name == "important_messages_list":
@@ -464,8 +471,8 @@ def test_a_penalty_whose_message_to_the_server_fails_is_entered_whole_when_it_is
         return honest_answer()
 
     with intercepted(sim, unreachable_server), pytest.raises(OSError):
-        ledger._set_launchet_checked() if held else issue(sim)
-    assert ledger._get_launchet_checked() is not held  # so the hold is ended again
-    ledger._set_launchet_checked() if held else issue(sim)
-    assert [record.id for record in ledger.penalties] + ledger.penalties_temp == [1]
-    assert [name for name, _ in sent(sim)] == ["addPenaltyRace"]
+        give()
+    assert ledger._get_launchet_checked() is (given != "held")  # so that the hold is ended again
+    give()
+    ids = [record.id for record in ledger.penalties] + ledger.penalties_temp
+    assert (ids, ledger.time_penalties, [name for name, _ in sent(sim)]) == entered

@@ -57,11 +57,12 @@ void Penalties::_add_new_to_taken_last_driver(Int given_id, Number stop_time, co
         Record::make(given_id, cause, laps, false, false, stop_time, cause_code, cause_parm_list));
 }
 
+// As a penalty to serve, it counts once the server has been told.
 void Penalties::_add_new_time(Number seconds, const std::string& cause, const std::string& cause_code,
                               const CauseParameters& cause_parm_list) {
+    send_time_penalty(seconds, cause_code, cause_parm_list);
     time_penalties.push_back({seconds, cause});
     tot_time_penalty += seconds;
-    send_time_penalty(seconds, cause_code, cause_parm_list);
 }
 
 void Penalties::_add_new_time_last_driver(Number seconds) {
