@@ -451,12 +451,13 @@ def test_under_a_red_flag_no_pass_serves_and_no_lap_counts(race):
 
 
 # Given again, as an issuer does whose verdict failed, the penalty is entered once.
-@pytest.mark.parametrize("given, entered", [
-    ("issued", ([1], [], ["addPenaltyRace"])),
-    ("held", ([1], [], ["addPenaltyRace"])),
-    ("in seconds", ([], [[5, "DRS"]], ["addPenaltyTime"])),
+@pytest.mark.parametrize("given, touch, entered", [
+    ("issued", "getCarsCount", ([1], [], ["addPenaltyRace"])),  # the allowance
+    ("issued", "important_messages_list", ([1], [], ["addPenaltyRace"])),
+    ("held", "important_messages_list", ([1], [], ["addPenaltyRace"])),
+    ("in seconds", "important_messages_list", ([], [[5, "DRS"]], ["addPenaltyTime"])),
 ])
-def test_a_penalty_whose_message_to_the_server_fails_is_not_entered(race, given, entered):
+def test_a_penalty_that_fails_on_the_way_in_is_not_entered(race, given, touch, entered):
     sim = race()
     ledger = sim.app.penalties
     if given == "held":
@@ -465,12 +466,12 @@ def test_a_penalty_whose_message_to_the_server_fails_is_not_entered(race, given,
     give = {"issued": lambda: issue(sim), "held": ledger._set_launchet_checked,
             "in seconds": lambda: ledger._add_new_time(5, "DRS", "drs", None)}[given]
 
-    def unreachable_server(name, honest_answer):
-        if name == "important_messages_list":
+    def fail(name, honest_answer):
+        if name == touch:
             raise OSError(name)
         return honest_answer()
 
-    with intercepted(sim, unreachable_server), pytest.raises(OSError):
+    with intercepted(sim, fail), pytest.raises(OSError):
         give()
     assert ledger._get_launchet_checked() is (given != "held")  # so that the hold is ended again
     give()
