@@ -5,6 +5,7 @@ import pytest
 import corvane
 from context import Settings
 from support import PIT_LANE, failing, ini, logged
+from tap import intercepted
 from world import FRAME, PRACTICE, QUALIFY, RACE
 
 
@@ -151,6 +152,9 @@ def test_running_out_of_laps_disqualifies(race, count_at, allowed, last_place, w
                "KQ>Disqualified"]
     assert (sim.chat, sim.sounds, sim.app.penalties.disqualified) == (verdict, ["penalty"], True)
     assert sim.shown("Warning") == ["Disqualified! Penalty not taken"]
+    sim.context.next_rendering_blink_on = False
+    sim.frame()
+    assert sim.shown("Penalty") == ["1 penalty", "Cutting", "Drive through", "No pit!"]
     sim.drive_laps(1)
     assert sim.chat == verdict * 2
 
@@ -226,7 +230,7 @@ def test_open_penalties_become_seconds_at_the_flag_once(race):
     sim.frame()
     assert sim.chat == ["KQ_seconds penalty to final time: 5", "KQ_seconds penalty for penalties not taken: 27.5",
                         "KQ+32.5 seconds penalty to final time"]
-    assert sim.shown("Warning") + sim.shown("Penalty") == ["32.5 seconds penalty to final time", "+ 5 sec."]
+    assert sim.shown("Warning") + sim.shown("Penalty") == ["32.5 seconds penalty to final time", "+ 32.5 sec."]
     assert sim.sounds == ["penalty"]
 
 
@@ -364,15 +368,112 @@ def test_a_penalty_earned_during_a_pass_is_not_served_by_it(race):
     sim.leave_pit_lane()
     sim.drive_to(0.5)
     assert (sim.chat, sim.app.penalties._get_taken(), sim.app.penalties._get_laps_left()) == ([], False, 3)
+    sim.drive_laps(1)
+    assert sim.app.penalties._get_laps_left() == 2  # as for one earned in the lane without a pass
     drive_through(sim)
     assert sim.app.penalties._get_taken()
 
 
-def test_a_failing_chat_does_not_cost_the_next_penalty_its_laps(race):
+# A read that the verdict needs leaves the pass to be judged again in the next frame.
+@pytest.mark.parametrize("function", ["_add_message", "getCarsCount"])
+def test_a_failing_host_call_does_not_cost_a_served_penalty_nor_the_next_one_its_laps(race, function):
     sim = race()
     issue(sim)
     issue(sim)
+    sent(sim)
     sim.enter_pit_lane()
+    with failing(sim, function), pytest.raises(OSError):
+        sim.leave_pit_lane()
+    sim.frame()
+    assert [(record.taken, record.laps_left) for record in sim.app.penalties.penalties] == [(True, 3), (False, 3)]
+    assert sent(sim) == [("penaltyTaken", "01 00")]
+
+
+def test_a_lap_completed_while_a_served_penalty_is_on_show_counts_for_the_one_behind(race):
+    sim = race(track={"End_Spline_Position": 0.99})
+    issue(sim)
+    issue(sim)
+    sim.enter_pit_lane()
+    sim.leave_pit_lane(at=0.99)  # the next one is given its laps past the pit entry, and its lap is free
+    sim.drive_laps(2)
+    assert (sim.app.penalties._get_id(), sim.app.penalties._get_laps_left()) == (2, 2)
+
+
+@pytest.mark.parametrize("count_at", [None, 0.3])
+def test_a_failing_chat_does_not_count_the_lap_of_a_disqualification_twice(race, count_at):
+    sim = race({"LAPS_TO_TAKE_PENALTY": 1, "PENALTY_SECONDS": 20}, {"Positon_For_Penalty_Laps": count_at})
+    issue(sim)
+    sim.drive_laps(1)
+    with failing(sim, "_add_message"), pytest.raises(OSError):
+        sim.drive_laps(1)
+    sim.drive(100)
+    assert (sim.app.penalties._get_laps_left(), sim.app.penalties.disqualified, sim.chat) == (-1, True, [])
+
+
+def test_a_failing_chat_does_not_leave_a_retaken_penalty_in_service(race):
+    sim = race({"LAPS_TO_TAKE_PENALTY": 3, "PENALTY_SECONDS": 20}, {"Positon_For_Penalty_Laps": 0.02})
+    sim.drive_laps(1)
+    issue(sim)
+    sim.enter_pit_lane()
+    sim.stop_in_box(10)
     with failing(sim, "_add_message"), pytest.raises(OSError):
         sim.leave_pit_lane()
-    assert [(record.taken, record.laps_left) for record in sim.app.penalties.penalties] == [(True, 3), (False, 3)]
+    sim.drive_to(0.3)
+    ledger = sim.app.penalties
+    assert (ledger._get_taking(), ledger._get_retake(), ledger._get_laps_left()) == (False, True, 2)
+    assert sim.shown("Penalty")[-1] == "Retake!"
+
+
+def test_a_failing_chat_keeps_the_seconds_at_the_flag_until_they_are_announced(race):
+    sim = race()
+    issue(sim)
+    sim.app.penalties._add_new_time(5, "Cutting", "cut", None)
+    with failing(sim, "_add_message", "KQ+"), pytest.raises(OSError):
+        sim.app.end_session()
+    sim.chat.take()
+    sim.app.end_session()
+    sim.frame()
+    assert sim.chat == ["KQ_seconds penalty to final time: 5", "KQ_seconds penalty for penalties not taken: 20",
+                        "KQ+25 seconds penalty to final time"]
+    assert sim.shown("Penalty") == ["+ 25 sec."]
+
+
+def test_under_a_red_flag_no_pass_serves_and_no_lap_counts(race):
+    sim = race()
+    issue(sim)
+    sim.app.red_flag()
+    drive_through(sim)
+    sim.drive_laps(4)
+    ledger = sim.app.penalties
+    assert (ledger._get_taken(), ledger._get_laps_left(), ledger.disqualified, sim.chat) == (False, 3, False, [])
+    sim.app.end_session()
+    assert sim.chat[-1] == "KQ+20 seconds penalty to final time"
+
+
+# Given again, as an issuer does whose verdict failed, the penalty is entered once.
+@pytest.mark.parametrize("given, touch, entered", [
+    ("issued", "getCarsCount", ([1], [], ["addPenaltyRace"])),  # the allowance
+    ("issued", "important_messages_list", ([1], [], ["addPenaltyRace"])),
+    ("held", "important_messages_list", ([1], [], ["addPenaltyRace"])),
+    ("in seconds", "important_messages_list", ([], [[5, "DRS"]], ["addPenaltyTime"])),
+])
+def test_a_penalty_that_fails_on_the_way_in_is_not_entered(race, given, touch, entered):
+    sim = race()
+    ledger = sim.app.penalties
+    if given == "held":
+        sim.new_session(RACE)
+        issue(sim)
+    give = {"issued": lambda: issue(sim), "held": ledger._set_launchet_checked,
+            "in seconds": lambda: ledger._add_new_time(5, "DRS", "drs", None)}[given]
+
+    def fail(name, honest_answer):
+        if name == touch:
+            raise OSError(name)
+        return honest_answer()
+
+    with intercepted(sim, fail), pytest.raises(OSError):
+        give()
+    assert ledger._get_launchet_checked() is (given != "held")  # so that the hold is ended again
+    give()
+    ids = [record.id for record in ledger.penalties] + ledger.penalties_temp
+    assert (ids, ledger.time_penalties, [name for name, _ in sent(sim)]) == entered

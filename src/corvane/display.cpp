@@ -30,8 +30,9 @@ std::string_view Corvane::amount_text() {
 std::string_view Corvane::laps_left_text() {
     if (penalties._get_taken()) return "";
     const Int laps = penalties._get_laps_left();
-    if (laps == MAX_LAPS_TO_TAKE_PENALTY) return "";
-    if (laps <= 0) return LAST_LAP_TEXT;
+    // Out of laps, the driver is disqualified: there is no lap left to save himself in.
+    if (laps == MAX_LAPS_TO_TAKE_PENALTY || laps < 0) return "";
+    if (laps == 0) return LAST_LAP_TEXT;
     return laps_wording_.of({laps},
                             [&] { return fill_in(laps > 1 ? "{0} laps left" : "{0} lap left", laps); });
 }

@@ -26,17 +26,23 @@ void Penalties::_add_new_to_taken(Number stop_time, const std::string& cause, bo
     }
 }
 
+// The hold ends once all that it held is in the queue; what a failing message kept back waits for the next
+// call.
 void Penalties::_set_launchet_checked() {
-    launchet_checked = true;
     while (!penalties_temp.empty()) {
         enqueue(first_of(penalties_temp));
         _delete_temp();
     }
+    launchet_checked = true;
 }
 
+// The penalty counts once the server has been told: a failing message leaves nothing that could be given
+// twice.
 void Penalties::enqueue(const Record& penalty) {
-    penalty->_set_new_id(id = (Number(id) + 1).whole());
+    const Int given_id = (Number(id) + 1).whole();
+    penalty->_set_new_id(given_id);
     _send_penalty_race_to_server(penalty);
+    id = given_id;
     penalties.push_back(penalty);
 }
 
@@ -51,11 +57,12 @@ void Penalties::_add_new_to_taken_last_driver(Int given_id, Number stop_time, co
         Record::make(given_id, cause, laps, false, false, stop_time, cause_code, cause_parm_list));
 }
 
+// As a penalty to serve, it counts once the server has been told.
 void Penalties::_add_new_time(Number seconds, const std::string& cause, const std::string& cause_code,
                               const CauseParameters& cause_parm_list) {
+    send_time_penalty(seconds, cause_code, cause_parm_list);
     time_penalties.push_back({seconds, cause});
     tot_time_penalty += seconds;
-    send_time_penalty(seconds, cause_code, cause_parm_list);
 }
 
 void Penalties::_add_new_time_last_driver(Number seconds) {

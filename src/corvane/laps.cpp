@@ -21,29 +21,28 @@ void Penalties::_ac_update() {
     const Graphics graphics = sim_info.graphics();
     // Only a race has a start to judge.
     if (!launchet_checked && !graphics.is_race()) _set_launchet_checked();
-    count_laps(graphics);
-    follow_pass(graphics);
+    // Under a red flag the ledger stands still; what is open at the end becomes seconds.
+    if (!red_flag) {
+        count_laps(graphics);
+        follow_pass(graphics);
+    }
     keep_cockpit_camera();
 }
 
-// A lap that ends during a serving pass is counted with that pass's verdict.
+// A lap that ends during a serving pass is counted with that pass's verdict. Either way the lap is used up
+// before it is counted, so that a disqualification that fails half-way does not count it again.
 void Penalties::count_laps(const Graphics& graphics) {
     std::optional<double> position;
     if (track_positon_for_penalty_laps_set) position = graphics.normalizedCarPosition();
     const Int lap = graphics.lap_number();
-    if (taking) {
-        if (position && is_lap_completed(lap, position)) passed_counting_place = true;
-    } else {
-        if (is_lap_completed(lap, position) && !penalties.empty()) {
-            if (_get_next_lap_left()) {
-                _set_not_next_lap_left();
-            } else if (!_get_taken()) {
-                _lap_driven();
-            }
-        }
-        current_lap = lap;
-    }
+    const bool completed = is_lap_completed(lap, position);
     if (position) last_car_norm_position = position;
+    if (taking) {
+        if (position && completed) passed_counting_place = true;
+        return;
+    }
+    current_lap = lap;
+    if (completed) count_lap();
 }
 
 bool Penalties::is_lap_completed(Int lap, std::optional<double> position) const {
@@ -53,15 +52,34 @@ bool Penalties::is_lap_completed(Int lap, std::optional<double> position) const 
     return last_lap > 1 && has_passed(point, last_car_norm_position.value_or(*position), *position);
 }
 
-void Penalties::_lap_driven() {
-    const Record penalty = head();
-    if (penalty->laps_left >= MAX_LAPS_TO_TAKE_PENALTY) return;
-    penalty->_set_new_laps();
-    if (penalty->laps_left < 0) disqualify(*penalty);
+// A served head only waits to be cleared from the window, so the lap is the next penalty's.
+void Penalties::count_lap() {
+    const bool head_waits = !penalties.empty() && _get_taken();
+    const std::size_t counted = head_waits ? 1 : 0;
+    if (penalties.size() <= counted) return;
+    const Record penalty = penalties[counted];
+    if (penalty->next_lap_left) {
+        penalty->_set_not_next_lap_left();
+    } else if (count_down(*penalty)) {
+        announce_disqualification(*penalty);
+    }
 }
 
-void Penalties::disqualify(const Penalty_Details& penalty) {
+void Penalties::_lap_driven() {
+    const Record penalty = head();
+    if (count_down(*penalty)) announce_disqualification(*penalty);
+}
+
+// True when the lap leaves none in which to serve the penalty: the driver is out.
+bool Penalties::count_down(Penalty_Details& penalty) {
+    if (penalty.laps_left >= MAX_LAPS_TO_TAKE_PENALTY) return false;
+    penalty._set_new_laps();
+    if (penalty.laps_left >= 0) return false;
     disqualified = true;
+    return true;
+}
+
+void Penalties::announce_disqualification(const Penalty_Details& penalty) const {
     notarel._fixed_message("Disqualified! Penalty not taken");
     const std::string verdict =
         fill_in("Disqualified! {0} not taken", pit_lane_penalty_text(penalty.stop_time));

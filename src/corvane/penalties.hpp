@@ -42,6 +42,7 @@ struct LedgerEntries {
     std::deque<Record> penalties_temp;  // the start hold: these wait until the start has been judged
     std::vector<TimePenalty> time_penalties;
     Number tot_time_penalty;
+    std::optional<Number> unannounced_seconds;  // of the penalties open at the flag
     bool end_session = false;
     bool red_flag = false;
 };
@@ -167,12 +168,18 @@ private:
         std::string_view reason;  // ends the chat line
         std::string_view warning;
     };
+    struct Allowance {
+        Record penalty;
+        Int laps;
+        bool skips_next_lap;
+    };
 
     Record head() const { return first_of(penalties); }
     void play_sound() const;
 
     void read_serving_rules(const Document& rules);
     void wipe_session();
+    void convert_open_penalties();
     void announce_final_time(Number time_seconds, Number not_taken_seconds) const;
 
     void enqueue(const Record& penalty);
@@ -183,7 +190,9 @@ private:
 
     void count_laps(const Graphics& graphics);
     bool is_lap_completed(Int lap, std::optional<double> position) const;
-    void disqualify(const Penalty_Details& penalty);
+    void count_lap();
+    bool count_down(Penalty_Details& penalty);
+    void announce_disqualification(const Penalty_Details& penalty) const;
     void keep_cockpit_camera() const;
 
     void follow_pass(const Graphics& graphics);
@@ -191,9 +200,11 @@ private:
     void continue_pass(double position);
     void run_stop_clock(Penalty_Details& penalty, bool in_box);
     void end_pass(Int lap);
-    void judge_pass(bool crossed_line);
     std::optional<Retake> find_retake_reason() const;
-    void demand_retake(const Retake& retake) const;
+    void demand_retake(const Penalty_Details& penalty, const Retake& retake) const;
+    std::optional<Allowance> next_allowance() const;
+    static void mark_taken(Penalty_Details& penalty, const std::optional<Allowance>& allowance);
+    void announce_taken(const Record& penalty) const;
 };
 
 }  // namespace marvessa

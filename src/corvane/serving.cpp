@@ -15,7 +15,8 @@ void Penalties::follow_pass(const Graphics& graphics) {
         } else if (in_pits) {
             if (boxvale.was_in_pits() && !_get_current_boxvale())
                 continue_pass(graphics.normalizedCarPosition());
-        } else if (boxvale.was_in_boxvale()) {
+        } else if (!boxvale.was_in_pit_stop()) {
+            // Out of the lane; a verdict that could not be read is judged again in the next frame.
             end_pass(graphics.lap_number());
         }
     }
@@ -53,23 +54,33 @@ void Penalties::run_stop_clock(Penalty_Details& penalty, bool in_box) {
     was_taking_stop_and_go = runs;
 }
 
+// The verdict is read whole before the pass is used up, and told last.
 void Penalties::end_pass(Int lap) {
-    end_taking_penalty_lap = lap;
+    const Record penalty = head();
     const bool crossed_line = lap != start_taking_penalty_lap;
-    // A penalty earned during this very pass is neither served nor charged by it.
-    if (!_get_current_boxvale()) judge_pass(crossed_line);
+    const bool lap_ended = track_positon_for_penalty_laps_set ? passed_counting_place : crossed_line;
+    // A penalty earned during this very pass is neither served nor charged by it: its lap counts as outside.
+    const bool judged = !penalty->current_boxvale;
+    if (judged) _check_boxvale_penalty_end_position();
+    const std::optional<Retake> retake = judged ? find_retake_reason() : std::nullopt;
+    const std::optional<Allowance> allowance = judged && !retake ? next_allowance() : std::nullopt;
+
+    end_taking_penalty_lap = lap;
     if (crossed_line) current_lap = lap;
     ServingPass::operator=({});
     start_taking_penalty_lap = -1;
-}
 
-void Penalties::judge_pass(bool crossed_line) {
-    _check_boxvale_penalty_end_position();
-    const auto retake = find_retake_reason();
-    retake ? demand_retake(*retake) : _set_taken();
-
-    const bool lap_ended = track_positon_for_penalty_laps_set ? passed_counting_place : crossed_line;
-    if (lap_ended && !_get_taken()) _lap_driven();
+    if (!judged) {
+        if (lap_ended) count_lap();
+    } else if (retake) {
+        penalty->_set_retake();
+        const bool out_of_laps = lap_ended && count_down(*penalty);
+        demand_retake(*penalty, *retake);
+        if (out_of_laps) announce_disqualification(*penalty);
+    } else if (!penalty->taken) {
+        mark_taken(*penalty, allowance);
+        announce_taken(penalty);
+    }
 }
 
 std::optional<Penalties::Retake> Penalties::find_retake_reason() const {
@@ -82,27 +93,36 @@ std::optional<Penalties::Retake> Penalties::find_retake_reason() const {
     return std::nullopt;
 }
 
-void Penalties::demand_retake(const Retake& retake) const {
-    const Record penalty = head();
-    const Int lap = online_obj.cars_list().local_lap_number();
+void Penalties::demand_retake(const Penalty_Details& penalty, const Retake& retake) const {
     const std::string kind =
-        penalty->stop_time > 0 ? fill_in("stop & go {0} sec.", penalty->stop_time) : "drive through";
+        penalty.stop_time > 0 ? fill_in("stop & go {0} sec.", penalty.stop_time) : "drive through";
+    const Int lap = online_obj.cars_list().local_lap_number();
     chat._add_message(CHAT_PENALTY, fill_in("Invalid {0} on lap {1} - {2}", kind, lap, retake.reason));
     notarel._add_new_blinking(retake.warning, BLINKING);
     play_sound();
-    penalty->_set_retake();
 }
 
-// The allowance of the next penalty starts now, before a message can fail.
 void Penalties::_set_taken() const {
     const Record penalty = head();
     if (penalty->taken) return;
-    penalty->_set_taken();
-    if (penalties.size() > 1 && penalties[1]->laps_left == 0) {
-        const Record next = penalties[1];
-        const Int laps = _compute_laps_to_take_new();
-        next->_set_laps(laps, is_past_pit_entry());
-    }
+    mark_taken(*penalty, next_allowance());
+    announce_taken(penalty);
+}
+
+// The allowance of the penalty behind the head, which starts once the head is served.
+std::optional<Penalties::Allowance> Penalties::next_allowance() const {
+    if (penalties.size() < 2 || penalties[1]->laps_left != 0) return std::nullopt;
+    const Record next = penalties[1];
+    const Int laps = _compute_laps_to_take_new();
+    return Allowance{next, laps, is_past_pit_entry()};
+}
+
+void Penalties::mark_taken(Penalty_Details& penalty, const std::optional<Allowance>& allowance) {
+    penalty._set_taken();
+    if (allowance) allowance->penalty->_set_laps(allowance->laps, allowance->skips_next_lap);
+}
+
+void Penalties::announce_taken(const Record& penalty) const {
     _send_penalty_taken_to_server(penalty);
     const std::string kind = pit_lane_penalty_text(penalty->stop_time);
     chat._add_message(CHAT_PENALTY,

@@ -77,18 +77,29 @@ void Penalties::wipe_session() {
     LedgerSession::operator=({});
 }
 
-// At the end of a race, once, every penalty still open becomes seconds on the final time.
+// At the end of a race, once, every penalty still open becomes seconds on the final time. Those seconds wait
+// until they have been announced, so that a later call tells what a failing one could not.
 void Penalties::_end_session(const py::Object& /*settings*/) {
     end_session = true;
-    if (end_session_set || !sim_info.graphics().is_race()) return;
-    end_session_set = true;
+    if (!end_session_set && sim_info.graphics().is_race()) convert_open_penalties();
+    if (!unannounced_seconds) return;
+    const Number not_taken_seconds = *unannounced_seconds;
+    // The server's disqualification makes the total pointless; else the window shows the one announced.
+    if (!_disqualified) {
+        announce_final_time(tot_time_penalty, not_taken_seconds);
+        tot_time_penalty += not_taken_seconds;
+    }
+    unannounced_seconds.reset();
+}
 
+void Penalties::convert_open_penalties() {
+    end_session_set = true;
     Number not_taken_seconds;
     for (const Record& penalty : std::exchange(penalties, {})) {
         if (!penalty->taken) not_taken_seconds += penalty_seconds + penalty->stop_time_left;
     }
     time_penalties.clear();
-    if (!_disqualified) announce_final_time(tot_time_penalty, not_taken_seconds);
+    unannounced_seconds = not_taken_seconds;
 }
 
 void Penalties::announce_final_time(Number time_seconds, Number not_taken_seconds) const {
