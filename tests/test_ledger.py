@@ -359,17 +359,21 @@ def test_a_served_penalty_waiting_to_be_cleared_is_not_judged_again(race):
     assert (sim.chat, sim.app.penalties._get_retake(), sim.app.penalties._get_taken()) == ([], False, True)
 
 
-def test_a_penalty_earned_during_a_pass_is_not_served_by_it(race):
+# As for one earned at the same place in the lane without a pass: before the line it has a lap less.
+@pytest.mark.parametrize("earned_at, laps_left_a_lap_later", [(None, 2), (0.02, 3)])
+def test_a_penalty_earned_during_a_pass_is_not_served_by_it(race, earned_at, laps_left_a_lap_later):
     sim = race()
     issue(sim)
     sim.enter_pit_lane()
     sim.app.penalties._reset()
+    if earned_at:
+        sim.drive_to(earned_at, kmh=80)
     issue(sim, code="speed", in_pit_lane=True, parameters=["87"])
     sim.leave_pit_lane()
     sim.drive_to(0.5)
     assert (sim.chat, sim.app.penalties._get_taken(), sim.app.penalties._get_laps_left()) == ([], False, 3)
     sim.drive_laps(1)
-    assert sim.app.penalties._get_laps_left() == 2  # as for one earned in the lane without a pass
+    assert sim.app.penalties._get_laps_left() == laps_left_a_lap_later
     drive_through(sim)
     assert sim.app.penalties._get_taken()
 
