@@ -4,7 +4,7 @@ import pytest
 
 import haskin
 from context import Settings
-from support import PIT_LANE, ini, ladder, logged, old_ladder, outline
+from support import PIT_LANE, failing, ini, ladder, logged, old_ladder, outline
 from tap import recorded
 from world import LIVE, PAUSE, PRACTICE, QUALIFY, RACE
 
@@ -80,6 +80,14 @@ def test_the_top_rung_disqualifies(on_track):
     text = "Disqualified for speeding 200 Km/h"
     assert sim.chat == [f"KQ_{text} on lap 3", "KQ+" + text, "KQ>Disqualified"]
     assert (sim.app.notarel.warning_texts, sim.context.important_messages_list) == ([[text, True, None]], [])
+
+
+def test_a_lap_number_that_cannot_be_read_costs_only_the_messages(on_track):
+    sim = on_track()
+    with failing(sim, "_get_lap_completed"), pytest.raises(OSError):
+        sim.enter_pit_lane(84)
+    sim.leave_pit_lane()
+    assert (sim.app.penalties.tot_time_penalty, sim.chat) == (5, [])
 
 
 @pytest.mark.parametrize("session, lap", [(QUALIFY, "qualify lap 3"), (PRACTICE, "lap 3")])

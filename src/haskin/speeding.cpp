@@ -29,21 +29,21 @@ void Speeding::judge_entry(const Graphics& graphics) {
     speed = rounded(sim_info.physics().speedKmh());
     if (speed <= speed_limit) return;
 
-    const Int lap = online_obj.cars_list().local_lap_number();
     speeding = true;
-    if (!session_ended) announce(graphics.session(), speed, lap);
+    if (!session_ended) announce(graphics.session(), speed);
 }
 
-// Only a race has penalties.
-void Speeding::announce(Int session, Int kmh, Int lap) const {
+// Only a race has penalties. The lap is read after the ledger entry, since only the chat line names it.
+void Speeding::announce(Int session, Int kmh) const {
     if (session == AC_SESSION_RACE) {
-        const Offence offence{.cause_code = PENALTY_CAUSE_SPEEDING,
-                              .name = "speeding",
-                              .lap = lap,
-                              .kmh = kmh,
-                              .in_pit_lane = true};
-        announcer(SOUND_SPEEDING).penalise(ladder.penalty_for(static_cast<double>(kmh)), offence);
+        const Penalty penalty = ladder.penalty_for(static_cast<double>(kmh));
+        Offence offence{
+            .cause_code = PENALTY_CAUSE_SPEEDING, .name = "speeding", .kmh = kmh, .in_pit_lane = true};
+        announcer(SOUND_SPEEDING).enter_in_ledger(penalty, offence);
+        offence.lap = online_obj.cars_list().local_lap_number();
+        announcer(SOUND_SPEEDING).announce(penalty, offence);
     } else {
+        const Int lap = online_obj.cars_list().local_lap_number();
         const std::string warning = fill_in("Speeding {0} Km/h", kmh);
         const bool qualifying = session == AC_SESSION_QUALIFY;
         announcer(SOUND_SPEEDING)

@@ -56,7 +56,7 @@ private:
     void log_settings() const;
 
     void judge_entry(const Graphics& graphics);
-    void announce(Int session, Int kmh, Int lap) const;
+    void announce(Int session, Int kmh) const;
     bool has_left_approach(const Graphics& graphics) const;
     bool is_in_no_entry_area(const Graphics& graphics) const;
 };
