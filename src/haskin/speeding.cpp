@@ -14,7 +14,8 @@ constexpr double SPEEDING_FLAG_SECONDS = 2;
 void Speeding::_ac_update() {
     was_speeding = speeding;
     const Graphics graphics = sim_info.graphics();
-    if (enabled && graphics.status() != AC_PAUSE && boxvale.just_entered()) judge_entry(graphics);
+    const bool entering = boxvale.just_entered() || (entry_unjudged && boxvale.in_boxvale());
+    if (enabled && graphics.status() != AC_PAUSE && entering) judge_entry(graphics);
     if (boxvale.fully_out()) speeding = entry_boxvale = false;
     if (is_due(reset_entry_boxvale, wall_clock())) speeding = false;
 
@@ -22,32 +23,42 @@ void Speeding::_ac_update() {
     if (!hide_haskin && is_in_no_entry_area(graphics)) hide_haskin = true;
 }
 
-// The verdict goes by the whole km/h that the driver is shown.
+// The verdict goes by the whole km/h that the driver is shown. An entry stays unjudged until its verdict is
+// kept, so that the next frame judges it again when a read fails.
 void Speeding::judge_entry(const Graphics& graphics) {
-    entry_boxvale = true;
+    entry_unjudged = true;
     reset_entry_boxvale = wall_clock() + SPEEDING_FLAG_SECONDS;
+    entry_boxvale = true;
     speed = rounded(sim_info.physics().speedKmh());
-    if (speed <= speed_limit) return;
+    if (speed <= speed_limit) {
+        entry_unjudged = false;
+        return;
+    }
 
     speeding = true;
-    if (!session_ended) announce(graphics.session(), speed);
+    const Int session = graphics.session();
+    const Penalty penalty = ladder.penalty_for(static_cast<double>(speed));
+    Offence offence{
+        .cause_code = PENALTY_CAUSE_SPEEDING, .name = "speeding", .kmh = speed, .in_pit_lane = true};
+    if (!session_ended && session == AC_SESSION_RACE)
+        announcer(SOUND_SPEEDING).enter_in_ledger(penalty, offence);
+    entry_unjudged = false;
+    if (session_ended) return;
+
+    offence.lap = online_obj.cars_list().local_lap_number();  // only the chat line names it
+    announce(session, penalty, offence);
 }
 
-// Only a race has penalties. The lap is read after the ledger entry, since only the chat line names it.
-void Speeding::announce(Int session, Int kmh) const {
+// Only a race has penalties.
+void Speeding::announce(Int session, const Penalty& penalty, const Offence& offence) const {
     if (session == AC_SESSION_RACE) {
-        const Penalty penalty = ladder.penalty_for(static_cast<double>(kmh));
-        Offence offence{
-            .cause_code = PENALTY_CAUSE_SPEEDING, .name = "speeding", .kmh = kmh, .in_pit_lane = true};
-        announcer(SOUND_SPEEDING).enter_in_ledger(penalty, offence);
-        offence.lap = online_obj.cars_list().local_lap_number();
         announcer(SOUND_SPEEDING).announce(penalty, offence);
     } else {
-        const Int lap = online_obj.cars_list().local_lap_number();
-        const std::string warning = fill_in("Speeding {0} Km/h", kmh);
+        const std::string warning = fill_in("Speeding {0} Km/h", *offence.kmh);
         const bool qualifying = session == AC_SESSION_QUALIFY;
         announcer(SOUND_SPEEDING)
-            .report(warning, fill_in(qualifying ? "{0} on qualify lap {1}" : "{0} on lap {1}", warning, lap));
+            .report(warning,
+                    fill_in(qualifying ? "{0} on qualify lap {1}" : "{0} on lap {1}", warning, *offence.lap));
     }
 }
 

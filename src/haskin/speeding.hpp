@@ -17,6 +17,7 @@ struct SpeedingSession {
     double reset_entry_boxvale = 0;  // the end of that moment
     bool session_ended = false;      // entries are still measured, but cost nothing
     bool hide_haskin = false;        // the car has taken a line that does not lead into the pit lane
+    bool entry_unjudged = false;     // an entry whose verdict is not kept yet, to be judged again
 };
 
 // Judges the speed in the one frame in which the local car enters the pit lane.
@@ -56,7 +57,7 @@ private:
     void log_settings() const;
 
     void judge_entry(const Graphics& graphics);
-    void announce(Int session, Int kmh) const;
+    void announce(Int session, const Penalty& penalty, const Offence& offence) const;
     bool has_left_approach(const Graphics& graphics) const;
     bool is_in_no_entry_area(const Graphics& graphics) const;
 };
