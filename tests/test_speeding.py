@@ -82,14 +82,17 @@ def test_the_top_rung_disqualifies(on_track):
     assert (sim.app.notarel.warning_texts, sim.context.important_messages_list) == ([[text, True, None]], [])
 
 
-def test_an_entry_whose_clock_cannot_be_read_is_judged_in_the_next_frame(on_track):
+@pytest.mark.parametrize("its_clock_fails", [True, False])
+def test_an_entry_is_judged_in_the_next_frame_when_the_frame_of_it_fails(on_track, its_clock_fails):
+    """Or when the frame fails before the check, which the host then leaves out."""
     sim = on_track()
     sim.drive_to(0.95)
     sim.car.in_pit_lane, sim.car.kmh = True, 84
     sim.advance(0.125)
     sim.app.boxvale._ac_update()
-    with failing(sim, "time"), pytest.raises(OSError):
-        sim.app.speeding._ac_update()
+    if its_clock_fails:
+        with failing(sim, "time"), pytest.raises(OSError):
+            sim.app.speeding._ac_update()
     sim.drive(5, kmh=84)
     assert (sim.app.penalties.tot_time_penalty, sim.chat) == (5, ["KQ_5 sec. for speeding 84 Km/h on lap 3",
                                                                   "KQ+5 sec. for speeding"])

@@ -14,8 +14,11 @@ constexpr double SPEEDING_FLAG_SECONDS = 2;
 void Speeding::_ac_update() {
     was_speeding = speeding;
     const Graphics graphics = sim_info.graphics();
-    const bool entering = boxvale.just_entered() || (entry_unjudged && boxvale.in_boxvale());
+    // Its own memory of the pits, so that an entry is judged even when the frame of it failed before this
+    // update.
+    const bool entering = boxvale.in_boxvale() && !seen_in_pits.value_or(boxvale.was_in_pits());
     if (enabled && graphics.status() != AC_PAUSE && entering) judge_entry(graphics);
+    seen_in_pits = boxvale.in_pits();
     if (boxvale.fully_out()) speeding = entry_boxvale = false;
     if (is_due(reset_entry_boxvale, wall_clock())) speeding = false;
 
@@ -23,27 +26,22 @@ void Speeding::_ac_update() {
     if (!hide_haskin && is_in_no_entry_area(graphics)) hide_haskin = true;
 }
 
-// The verdict goes by the whole km/h that the driver is shown. An entry stays unjudged until its verdict is
-// kept, so that the next frame judges it again when a read fails.
+// The verdict goes by the whole km/h that the driver is shown. Until it is kept, the next frame judges the
+// entry again.
 void Speeding::judge_entry(const Graphics& graphics) {
-    entry_unjudged = true;
     reset_entry_boxvale = wall_clock() + SPEEDING_FLAG_SECONDS;
     entry_boxvale = true;
     speed = rounded(sim_info.physics().speedKmh());
-    if (speed <= speed_limit) {
-        entry_unjudged = false;
-        return;
-    }
-
-    speeding = true;
+    const bool too_fast = speed > speed_limit;
     const Int session = graphics.session();
     const Penalty penalty = ladder.penalty_for(static_cast<double>(speed));
     Offence offence{
         .cause_code = PENALTY_CAUSE_SPEEDING, .name = "speeding", .kmh = speed, .in_pit_lane = true};
-    if (!session_ended && session == AC_SESSION_RACE)
+    if (too_fast) speeding = true;
+    if (too_fast && !session_ended && session == AC_SESSION_RACE)
         announcer(SOUND_SPEEDING).enter_in_ledger(penalty, offence);
-    entry_unjudged = false;
-    if (session_ended) return;
+    seen_in_pits = true;
+    if (!too_fast || session_ended) return;
 
     offence.lap = online_obj.cars_list().local_lap_number();  // only the chat line names it
     announce(session, penalty, offence);

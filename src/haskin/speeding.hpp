@@ -14,10 +14,10 @@ struct SpeedingSession {
     bool entry_boxvale = false;  // from the pit entry until the car is fully out again
     bool speeding = false;       // for a moment after an entry above the limit
     bool was_speeding = false;
-    double reset_entry_boxvale = 0;  // the end of that moment
-    bool session_ended = false;      // entries are still measured, but cost nothing
-    bool hide_haskin = false;        // the car has taken a line that does not lead into the pit lane
-    bool entry_unjudged = false;     // an entry whose verdict is not kept yet, to be judged again
+    double reset_entry_boxvale = 0;    // the end of that moment
+    bool session_ended = false;        // entries are still measured, but cost nothing
+    bool hide_haskin = false;          // the car has taken a line that does not lead into the pit lane
+    std::optional<bool> seen_in_pits;  // by the last update; none before the first of the session
 };
 
 // Judges the speed in the one frame in which the local car enters the pit lane.
