@@ -1,9 +1,11 @@
 """One host call that fails once, mid-session, changes no verdict: it costs at most the message that it carried.
 
-A short qualifying and a short race are played as steps, each one call into a module, as in test_robustness.py.
-The car is set down where each verdict falls and stays there a few frames, so that a frame that failed can be
-decided again by the next one. Each host call of the weekend, after start-up, is made to fail once; the error
-reaches the step's caller, and the weekend plays on with the next step.
+A short practice, qualifying and race are played as steps, each one call into a module, as in test_robustness.py.
+The car is set down where each verdict falls and stays there a few frames, so that the next frame can decide
+again what a failed one could not. Each call into the host (`ac`, the clock, the context's services) after
+start-up is made to fail once; test_robustness.py fails the reads of the context and the telemetry. The error
+reaches the step's caller; as the host would, it leaves out the rest of that frame's calls, and the weekend goes
+on with the next frame.
 """
 
 import ctypes
