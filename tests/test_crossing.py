@@ -4,7 +4,7 @@ import configparser
 
 import pytest
 
-from support import PIT_LANE, ini, logged
+from support import PIT_LANE, failing, ini, logged
 from world import LIVE, PAUSE, PRACTICE, QUALIFY, RACE, REPLAY
 
 WARNING = "Crossing pit lane exit line"
@@ -169,6 +169,14 @@ def test_a_crossing_whose_report_failed_is_not_penalised_again(leaving):
         swerve(sim)
     swerve(sim)
     assert len(sim.app.penalties.penalties) == 1
+
+
+def test_a_lap_number_that_cannot_be_read_costs_only_the_messages(leaving):
+    sim = leaving(penalty="10")
+    with failing(sim, "_get_lap_completed"), pytest.raises(OSError):
+        swerve(sim)
+    swerve(sim)
+    assert (sim.app.penalties.tot_time_penalty, sim.chat) == (10, [])
 
 
 def test_the_settings_are_logged_and_the_outline_ends_at_its_first_gap(started):

@@ -6,7 +6,7 @@ from types import SimpleNamespace
 import pytest
 
 import wingtel
-from support import PIT_LANE, ini, logged
+from support import PIT_LANE, failing, ini, logged
 from tap import recorded, tapped
 from world import FRAME, PRACTICE, RACE
 
@@ -392,6 +392,24 @@ def test_some_open_time_and_some_openings_are_tolerated(race, rules, script, war
         sim.close_flap(seconds) if step % 2 else sim.open_flap(seconds)
     assert sim.sounds == ["drs_warning"] * warnings + ["drs_penalty"] * penalised
     assert len(sim.app.penalties.penalties) == penalised
+
+
+def test_a_failing_warning_sound_counts_its_opening_once(race):
+    sim = race(0.34, MAX_ILLEGAL_USES=2.5)
+    sim.drive_to(0.36)
+    with failing(sim, "_play_sound", "drs_warning"), pytest.raises(OSError):
+        sim.open_flap()
+    for step in range(4):
+        sim.close_flap() if step % 2 else sim.open_flap()
+    assert (sim.sounds, sim.app.penalties.penalties) == (["drs_warning"], [])
+
+
+def test_a_lap_number_that_cannot_be_read_costs_only_the_messages(race):
+    sim = race(1.36, PENALTY_TYPE="15")
+    with failing(sim, "_get_lap_completed"), pytest.raises(OSError):
+        sim.open_flap(2)
+    sim.open_flap(2)
+    assert (sim.app.penalties.tot_time_penalty, sim.chat) == (15, [])
 
 
 @pytest.mark.parametrize("kmh, behind_safety_car, enabled_during_safety_car, sound", [

@@ -1,7 +1,7 @@
 import pytest
 
-from support import PIT_LANE, ini, logged
-from world import PRACTICE, RACE, REPLAY
+from support import PIT_LANE, failing, ini, logged
+from world import PRACTICE, RACE, REPLAY, Simulator
 
 
 @pytest.fixture
@@ -66,6 +66,27 @@ def test_the_exit_is_learned_first_then_the_entry_and_both_outlast_the_session(o
         "_ac_update - start_position_y: 0.0",
         "_ac_update - start_position_z: 0.0",
         f"_compute_boxvale_normalized_length - boxvale_normalized_length: {0.0402 + 1 - 0.9502}"]
+
+
+def arrive_in_box(sim):
+    sim.drive_to(sim.track.pit_box, kmh=80)
+    sim.car.in_pit_box = True
+    sim.stand(1)
+
+
+@pytest.mark.parametrize("keys, before, learning, learned, after", [
+    ({"End_Spline_Position": 0.04}, [], Simulator.enter_pit_lane, "start_position_set", {"in_boxvale"}),
+    ({}, [Simulator.enter_pit_lane], Simulator.leave_pit_lane, "end_position_set", {"was_in_boxvale"}),
+    ({}, [Simulator.enter_pit_lane], arrive_in_box, "pit_stop_position_set", {"in_pit_stop", "was_in_boxvale"}),
+])
+def test_what_is_learned_counts_in_its_own_frame_when_its_log_line_fails(on_track, keys, before, learning, learned,
+                                                                          after):
+    sim = on_track(**keys)
+    for step in before:
+        step(sim)
+    with failing(sim, "_write_ac_log", "Boxvale"), pytest.raises(OSError):
+        learning(sim)
+    assert (getattr(sim.app.boxvale, learned), flags(sim)) == (True, after)
 
 
 @pytest.mark.parametrize("metres_aside, in_box", [(3.9, True), (4.0, False)])

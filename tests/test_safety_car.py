@@ -380,6 +380,20 @@ def test_a_new_order_from_the_server_replaces_an_armed_restart(called_in):
     assert outcome(sim) == "released"
 
 
+def test_an_order_stands_when_the_simulators_lap_counts_cannot_be_read(race):
+    """The server's counting alone then sees the cars cross the line."""
+    sim = race()
+    sim.start_race()
+    sim.engine._race_safety_car_on()
+    with failing(sim, "getCarState"), pytest.raises(OSError):
+        sim.call_safety_car_in()
+    sim.frame()
+    assert outcome(sim) == "waiting"
+    cross_line(sim, sim.rival, by_simulator=False)
+    cross_line(sim, sim.car, 0.5, by_simulator=False)
+    assert outcome(sim) == "released"
+
+
 @pytest.mark.parametrize("cars, error, text", [
     (None, TypeError, ""), ([[2, 7], [0]], IndexError, "^a restart entry needs a car id and its completed laps$")])
 def test_a_malformed_list_changes_nothing(called_in, cars, error, text):

@@ -4,7 +4,7 @@ import pytest
 
 import haskin
 from context import Settings
-from support import PIT_LANE, ini, ladder, logged, old_ladder, outline
+from support import PIT_LANE, failing, ini, ladder, logged, old_ladder, outline
 from tap import recorded
 from world import LIVE, PAUSE, PRACTICE, QUALIFY, RACE
 
@@ -80,6 +80,30 @@ def test_the_top_rung_disqualifies(on_track):
     text = "Disqualified for speeding 200 Km/h"
     assert sim.chat == [f"KQ_{text} on lap 3", "KQ+" + text, "KQ>Disqualified"]
     assert (sim.app.notarel.warning_texts, sim.context.important_messages_list) == ([[text, True, None]], [])
+
+
+@pytest.mark.parametrize("its_clock_fails", [True, False])
+def test_an_entry_is_judged_in_the_next_frame_when_the_frame_of_it_fails(on_track, its_clock_fails):
+    """Or when the frame fails before the check, which the host then leaves out."""
+    sim = on_track()
+    sim.drive_to(0.95)
+    sim.car.in_pit_lane, sim.car.kmh = True, 84
+    sim.advance(0.125)
+    sim.app.boxvale._ac_update()
+    if its_clock_fails:
+        with failing(sim, "time"), pytest.raises(OSError):
+            sim.app.speeding._ac_update()
+    sim.drive(5, kmh=84)
+    assert (sim.app.penalties.tot_time_penalty, sim.chat) == (5, ["KQ_5 sec. for speeding 84 Km/h on lap 3",
+                                                                  "KQ+5 sec. for speeding"])
+
+
+def test_a_lap_number_that_cannot_be_read_costs_only_the_messages(on_track):
+    sim = on_track()
+    with failing(sim, "_get_lap_completed"), pytest.raises(OSError):
+        sim.enter_pit_lane(84)
+    sim.leave_pit_lane()
+    assert (sim.app.penalties.tot_time_penalty, sim.chat) == (5, [])
 
 
 @pytest.mark.parametrize("session, lap", [(QUALIFY, "qualify lap 3"), (PRACTICE, "lap 3")])

@@ -42,11 +42,11 @@ void Boxvale::_ac_update() {
 
     const bool lane_flag = graphics.isInBoxvale();
     const bool stands_in_box = standing && graphics.isInPit();
-    if (stands_in_box && !pit_stop_position_set) learn_box();
+    const bool learns_box = stands_in_box && !pit_stop_position_set;
+    if (learns_box) learn_box();
     const bool passes_lane_end = !first_ac_update && !was_in_pit_stop && lane_flag != was_in_boxvale;
-    if (passes_lane_end && speed > MIN_LEARNING_SPEED && graphics.status() == AC_LIVE) {
-        lane_flag ? learn_entry() : learn_exit();
-    }
+    const bool learns_line = passes_lane_end && speed > MIN_LEARNING_SPEED && graphics.status() == AC_LIVE &&
+                             (lane_flag ? learn_entry() : learn_exit());
 
     in_pit_stop = stands_in_box || (standing && lane_flag && is_near_learned_box());
     in_boxvale =
@@ -55,6 +55,10 @@ void Boxvale::_ac_update() {
     // The first frame of a session is its own past, so nobody sees a passage in it.
     if (first_ac_update) remember_frame();
     first_ac_update = false;
+
+    // Logged last: a log line that fails costs only itself, and the passage is seen in this frame.
+    if (learns_box) log_position("_ac_update", "pit_stop_position", pit_stop_position);
+    if (learns_line) lane_flag ? log_entry() : log_exit();
 }
 
 void Boxvale::remember_frame() {
@@ -65,30 +69,38 @@ void Boxvale::remember_frame() {
 
 void Boxvale::learn_box() {
     pit_stop_position = car_position;
-    log_position("_ac_update", "pit_stop_position", pit_stop_position);
     pit_stop_position_set = true;
 }
 
 // The exit is learned first; it tells a real entry from a stray flag elsewhere on the lap.
-void Boxvale::learn_entry() {
-    if (start_position_set || !end_position_set) return;
+bool Boxvale::learn_entry() {
+    if (start_position_set || !end_position_set) return false;
     if (!_is_car_between(lap_after(normalized_end_position, ENTRY_SEARCH_FROM_EXIT), normalized_end_position))
-        return;
+        return false;
     normalized_start_position = car_normalized_position;
     start_position = car_position;
-    log("_ac_update - normalized_start_position: {0}", normalized_start_position);
-    log_position("_ac_update", "start_position", start_position);
     start_position_set = true;
-    _compute_boxvale_normalized_length();
+    boxvale_normalized_length = lane_length();
+    return true;
 }
 
-void Boxvale::learn_exit() {
-    if (end_position_set) return;
+bool Boxvale::learn_exit() {
+    if (end_position_set) return false;
     normalized_end_position = car_normalized_position;
     end_position = car_position;
+    end_position_set = true;
+    return true;
+}
+
+void Boxvale::log_entry() const {
+    log("_ac_update - normalized_start_position: {0}", normalized_start_position);
+    log_position("_ac_update", "start_position", start_position);
+    log_length();
+}
+
+void Boxvale::log_exit() const {
     log("_ac_update - normalized_end_position: {0}", normalized_end_position);
     log_position("_ac_update", "end_position", end_position);
-    end_position_set = true;
 }
 
 bool Boxvale::is_near_learned_box() const {

@@ -70,8 +70,12 @@ private:
 
     void remember_frame();
     void learn_box();
-    void learn_entry();
-    void learn_exit();
+    bool learn_entry();
+    bool learn_exit();
+    void log_entry() const;
+    void log_exit() const;
+    double lane_length() const;
+    void log_length() const;
     bool is_near_learned_box() const;
     bool is_lane_flag_plausible() const;
     bool is_held_in_lane() const;

@@ -80,8 +80,16 @@ bool Boxvale::_is_car_between(double start_position, double end_position) const 
 }
 
 void Boxvale::_compute_boxvale_normalized_length() {
+    boxvale_normalized_length = lane_length();
+    log_length();
+}
+
+double Boxvale::lane_length() const {
     const bool crosses_line = normalized_start_position >= normalized_end_position;
-    boxvale_normalized_length = normalized_end_position + (crosses_line ? 1 : 0) - normalized_start_position;
+    return normalized_end_position + (crosses_line ? 1 : 0) - normalized_start_position;
+}
+
+void Boxvale::log_length() const {
     log("_compute_boxvale_normalized_length - boxvale_normalized_length: {0}", boxvale_normalized_length);
 }
 

@@ -35,20 +35,23 @@ bool Crossing::is_over_the_line() const {
     return !is_inside(car.x, car.z, exit_area);
 }
 
-// Only a race has penalties; in the other sessions a crossing is just made known.
+// Only a race has penalties; in the other sessions a crossing is just made known. The pass is marked once the
+// penalty is kept, before any message, so that a message that fails is not tried again in every frame.
 void Crossing::take_crossing() {
-    penalty = true;  // first, so that a report that fails is not tried again in every frame
-    const Int lap = online_obj.cars_list().local_lap_number();
+    const Int session = sim_info.graphics().session();
+    const bool penalised = !session_ended && session == AC_SESSION_RACE;
+    Offence offence{.cause_code = PENALTY_CAUSE_CROSSING, .name = "crossing"};
+    if (penalised) announcer(SOUND_CROSSING).enter_in_ledger(race_penalty, offence);
+    penalty = true;
     if (session_ended) return;
 
-    const Int session = sim_info.graphics().session();
-    if (session == AC_SESSION_RACE) {
-        announcer(SOUND_CROSSING)
-            .penalise(race_penalty, {.cause_code = PENALTY_CAUSE_CROSSING, .name = "crossing", .lap = lap});
+    offence.lap = online_obj.cars_list().local_lap_number();  // only the chat line names it
+    if (penalised) {
+        announcer(SOUND_CROSSING).announce(race_penalty, offence);
     } else {
         const std::string_view kind = session == AC_SESSION_QUALIFY ? "qualify lap" : "lap";
         announcer(SOUND_CROSSING)
-            .report(CROSSING_WARNING, fill_in("{0} on {1} {2}", CROSSING_WARNING, kind, lap));
+            .report(CROSSING_WARNING, fill_in("{0} on {1} {2}", CROSSING_WARNING, kind, *offence.lap));
     }
 }
 

@@ -14,7 +14,11 @@ constexpr double SPEEDING_FLAG_SECONDS = 2;
 void Speeding::_ac_update() {
     was_speeding = speeding;
     const Graphics graphics = sim_info.graphics();
-    if (enabled && graphics.status() != AC_PAUSE && boxvale.just_entered()) judge_entry(graphics);
+    // Its own memory of the pits, so that an entry is judged even when the frame of it failed before this
+    // update.
+    const bool entering = boxvale.in_boxvale() && !seen_in_pits.value_or(boxvale.was_in_pits());
+    if (enabled && graphics.status() != AC_PAUSE && entering) judge_entry(graphics);
+    seen_in_pits = boxvale.in_pits();
     if (boxvale.fully_out()) speeding = entry_boxvale = false;
     if (is_due(reset_entry_boxvale, wall_clock())) speeding = false;
 
@@ -22,32 +26,37 @@ void Speeding::_ac_update() {
     if (!hide_haskin && is_in_no_entry_area(graphics)) hide_haskin = true;
 }
 
-// The verdict goes by the whole km/h that the driver is shown.
+// The verdict goes by the whole km/h that the driver is shown. Until it is kept, the next frame judges the
+// entry again.
 void Speeding::judge_entry(const Graphics& graphics) {
-    entry_boxvale = true;
     reset_entry_boxvale = wall_clock() + SPEEDING_FLAG_SECONDS;
+    entry_boxvale = true;
     speed = rounded(sim_info.physics().speedKmh());
-    if (speed <= speed_limit) return;
+    const bool too_fast = speed > speed_limit;
+    const Int session = graphics.session();
+    const Penalty penalty = ladder.penalty_for(static_cast<double>(speed));
+    Offence offence{
+        .cause_code = PENALTY_CAUSE_SPEEDING, .name = "speeding", .kmh = speed, .in_pit_lane = true};
+    if (too_fast) speeding = true;
+    if (too_fast && !session_ended && session == AC_SESSION_RACE)
+        announcer(SOUND_SPEEDING).enter_in_ledger(penalty, offence);
+    seen_in_pits = true;
+    if (!too_fast || session_ended) return;
 
-    const Int lap = online_obj.cars_list().local_lap_number();
-    speeding = true;
-    if (!session_ended) announce(graphics.session(), speed, lap);
+    offence.lap = online_obj.cars_list().local_lap_number();  // only the chat line names it
+    announce(session, penalty, offence);
 }
 
 // Only a race has penalties.
-void Speeding::announce(Int session, Int kmh, Int lap) const {
+void Speeding::announce(Int session, const Penalty& penalty, const Offence& offence) const {
     if (session == AC_SESSION_RACE) {
-        const Offence offence{.cause_code = PENALTY_CAUSE_SPEEDING,
-                              .name = "speeding",
-                              .lap = lap,
-                              .kmh = kmh,
-                              .in_pit_lane = true};
-        announcer(SOUND_SPEEDING).penalise(ladder.penalty_for(static_cast<double>(kmh)), offence);
+        announcer(SOUND_SPEEDING).announce(penalty, offence);
     } else {
-        const std::string warning = fill_in("Speeding {0} Km/h", kmh);
+        const std::string warning = fill_in("Speeding {0} Km/h", *offence.kmh);
         const bool qualifying = session == AC_SESSION_QUALIFY;
         announcer(SOUND_SPEEDING)
-            .report(warning, fill_in(qualifying ? "{0} on qualify lap {1}" : "{0} on lap {1}", warning, lap));
+            .report(warning,
+                    fill_in(qualifying ? "{0} on qualify lap {1}" : "{0} on lap {1}", warning, *offence.lap));
     }
 }
 

@@ -14,9 +14,10 @@ struct SpeedingSession {
     bool entry_boxvale = false;  // from the pit entry until the car is fully out again
     bool speeding = false;       // for a moment after an entry above the limit
     bool was_speeding = false;
-    double reset_entry_boxvale = 0;  // the end of that moment
-    bool session_ended = false;      // entries are still measured, but cost nothing
-    bool hide_haskin = false;        // the car has taken a line that does not lead into the pit lane
+    double reset_entry_boxvale = 0;    // the end of that moment
+    bool session_ended = false;        // entries are still measured, but cost nothing
+    bool hide_haskin = false;          // the car has taken a line that does not lead into the pit lane
+    std::optional<bool> seen_in_pits;  // by the last update; none before the first of the session
 };
 
 // Judges the speed in the one frame in which the local car enters the pit lane.
@@ -56,7 +57,7 @@ private:
     void log_settings() const;
 
     void judge_entry(const Graphics& graphics);
-    void announce(Int session, Int kmh, Int lap) const;
+    void announce(Int session, const Penalty& penalty, const Offence& offence) const;
     bool has_left_approach(const Graphics& graphics) const;
     bool is_in_no_entry_area(const Graphics& graphics) const;
 };

@@ -11,8 +11,8 @@ namespace {
 RestartEntry restart_entry(const py::Object& server_entry) {
     const auto items = server_entry.as<std::vector<py::Object>>();
     if (items.size() < 2) throw std::out_of_range("a restart entry needs a car id and its completed laps");
-    const Int car_id = items[0].as<Int>();
-    return {car_id, ac::lap_count(car_id), items[1].as<Number>()};
+    return {
+        .car_id = items[0].as<Int>(), .simulator_laps = std::nullopt, .server_laps = items[1].as<Number>()};
 }
 
 // A local car that is no further round the lap than a car that has just crossed the line has crossed it too,
@@ -45,7 +45,8 @@ void Safety_Car::_race_safety_car_on() {
     notarel._add_new_blinking("Safety Car - no pass", BLINKING);
 }
 
-// A list that cannot be read changes nothing.
+// A list that cannot be read changes nothing. Once it is read the order stands; the simulator's own counts,
+// read after it, only let a crossing be seen sooner.
 void Safety_Car::_race_safety_car_this_lap(const py::Object& server_list) {
     std::vector<RestartEntry> entries;
     for (const py::Object& server_entry : server_list.as<std::vector<py::Object>>())
@@ -53,6 +54,11 @@ void Safety_Car::_race_safety_car_this_lap(const py::Object& server_list) {
     green_flag_cars_list = std::move(entries);
     deploy();
     sc_light_off = true;
+    for (std::size_t index = 0; green_flag_cars_list && index < green_flag_cars_list->size(); ++index) {
+        const Int laps = ac::lap_count((*green_flag_cars_list)[index].car_id);
+        if (green_flag_cars_list && index < green_flag_cars_list->size())
+            (*green_flag_cars_list)[index].simulator_laps = laps;
+    }
     play(SOUND_SAFETY_CAR_THIS_LAP);
     notarel._add_new_blinking("Safety Car this lap", STEADY);
 }
@@ -99,7 +105,7 @@ Safety_Car::Crossings Safety_Car::find_crossings() const {
         if (!ac::is_surely_connected(car_id) || ac::in_pit_lane_or_box(car_id)) continue;
         crossed.anyone_on_track = true;
 
-        const bool by_simulator = ac::lap_count(car_id) > simulator_laps;
+        const bool by_simulator = simulator_laps && ac::lap_count(car_id) > *simulator_laps;
         if (!by_simulator && lap_counter._get_lap_completed(car_id) == server_laps) continue;
         if (car_id == LOCAL_CAR) {
             crossed.local_car = true;

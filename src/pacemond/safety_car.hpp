@@ -20,7 +20,7 @@ inline constexpr double SAVE_DELAY = 0.0333333;  // seconds between two samples 
 // A car's laps when the safety car was called in. The two countings are never compared with each other.
 struct RestartEntry {
     Int car_id;
-    Int simulator_laps;
+    std::optional<Int> simulator_laps;  // none where the simulator's count could not be read
     Number server_laps;
 
     auto items() const { return std::tuple(car_id, simulator_laps, server_laps); }

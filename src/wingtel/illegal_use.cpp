@@ -13,13 +13,17 @@ void Wingtel::begin_illegal_use_tally() {
 // One visit of a zone brings one penalty at most.
 void Wingtel::_check_illegal_race_use() {
     const double flap = sim_info.physics().drs();
-    if (flap != 0 && !drsPenAwarded) judge_open_flap(flap != last_drs_used);
+    if (flap != 0 && !drsPenAwarded) return judge_open_flap(flap);
     last_drs_used = flap;
 }
 
-void Wingtel::judge_open_flap(bool is_new_opening) {
-    if (!is_excused() && (uses_up_open_time() || (is_new_opening && uses_up_openings()))) {
-        drsPenAwarded = true;
+// The opening is counted before the warning or the penalty is told, so a failing sound does not count it
+// again.
+void Wingtel::judge_open_flap(double flap) {
+    const bool is_new_opening = flap != last_drs_used;
+    const bool penalised = !is_excused() && (uses_up_open_time() || (is_new_opening && uses_up_openings()));
+    last_drs_used = flap;
+    if (penalised) {
         penalise();
     } else if (is_new_opening && settings._get_wingtel_sound()) {
         sound._play_sound(SOUND_DRS_WARNING);
@@ -50,18 +54,20 @@ bool Wingtel::uses_up_openings() {
     return tolerated <= 0 || ++illegal_drs_uses > tolerated;
 }
 
-void Wingtel::penalise() const {
-    const Int lap = online_obj.cars_list().local_lap_number();
+// The visit's penalty is kept before the lap is read, since only the chat line names it.
+void Wingtel::penalise() {
     const Penalty issued = penalty();
+    const Announcer announcer{penalties, notarel_obj, chat, sound, settings, SOUND_DRS_PENALTY};
+    announcer.enter_in_ledger(issued, {.cause_code = PENALTY_CAUSE_DRS, .name = "illegal DRS"});
+    drsPenAwarded = true;
+
+    const Int lap = online_obj.cars_list().local_lap_number();
     const std::string what = issued.display_text();
     const std::string brief = fill_in("{0} for illegal DRS", what);
     const std::string full =
         fill_in(issued.code == TIME_PENALTY ? "{0} penalty for illegal DRS use on lap {1}"
                                             : "{0} for illegal DRS use on lap {1}",
                 what, lap);
-
-    const Announcer announcer{penalties, notarel_obj, chat, sound, settings, SOUND_DRS_PENALTY};
-    announcer.enter_in_ledger(issued, {.cause_code = PENALTY_CAUSE_DRS, .name = "illegal DRS"});
     notarel_obj._add_new(brief);
     chat._add_message(CHAT_PENALTY, full);
     chat._add_message(CHAT_OTHER_DRIVERS, brief);

@@ -169,11 +169,11 @@ private:
 
     // illegal_use.cpp
     void begin_illegal_use_tally();
-    void judge_open_flap(bool is_new_opening);
+    void judge_open_flap(double flap);
     bool is_excused() const;
     bool uses_up_open_time();
     bool uses_up_openings();
-    void penalise() const;
+    void penalise();
 
     // window.cpp
     void build_window();

@@ -1,0 +1,350 @@
+"""One host call that fails once, mid-session, changes no verdict: it costs at most the message that it carried.
+
+A short practice, qualifying and race are played as steps, each one call into a module, as in test_robustness.py.
+The car is set down where each verdict falls and stays there a few frames, so that the next frame can decide
+again what a failed one could not. Each call into the host (`ac`, the clock, the context's services) after
+start-up is made to fail once; test_robustness.py fails the reads of the context and the telemetry. The error
+reaches the step's caller; as the host would, it leaves out the rest of that frame's calls, and the weekend goes
+on with the next frame.
+"""
+
+import ctypes
+import functools
+import itertools
+import re
+from collections import namedtuple
+from functools import partial
+
+import pytest
+
+from settings_files import read_settings
+from tap import tapped
+from timeline import RUNNING
+from test_robustness import HostFailure, function_of, hooks, play
+from world import FAILING, NO_FLAG, PENALTY_FLAG, PRACTICE, PRESENT, QUALIFY, RACE, Simulator
+
+ADMIN_PASSWORD = "chequers"
+SETTINGS = read_settings()
+# The simulator spoils the laps that are cut.
+SETTINGS["admin"] = re.sub(r"(\[Custom_Shaders_Patch\][^[]*MANDATORY = )no", r"\1yes", SETTINGS["admin"])
+# Until the ledger and the track limits keep their verdicts before their messages, which is being mended apart.
+ON_TRIAL = "the ledger and the track limits still tell some verdicts before they keep them"
+
+
+# The weekend
+
+def world():
+    sim = Simulator(cars=3, extension=PRESENT, **SETTINGS)
+    sim.cars[2].model = "safety_car"
+    sim.server_name = ""  # offline, so that nothing is downloaded
+    sim.sent, sim.checkpoints, sim.frames = [], [], 0
+    return sim
+
+
+class Update(partial):
+    """A call of the app's frame. When one raises, the host leaves the rest of that frame's calls out."""
+
+
+def frame(sim, seconds=0.125):
+    """The clock moves on, and the cars stay where they were put."""
+    sim.now += seconds
+    sim.advance(0)
+    sim.frames += 1
+    for method, arguments in sim.app.frame_calls:
+        update = Update(method, *arguments)
+        update.frame = sim.frames
+        yield update
+    yield from (partial(draw, seconds) for draw in dict.fromkeys(w.on_render for w in sim.windows) if draw)
+    yield from server(sim)
+
+
+def server(sim):
+    """What the server side does about the messages of the frame."""
+    context, app = sim.context, sim.app
+    messages = context.important_messages_list.take() + context.tcp_messages_list.take()
+    sim.sent += [(name, payload) for name, _, payload in messages]
+    for name, _, payload in messages:
+        if name == "becomeAdmin" and payload[1:].decode() == ADMIN_PASSWORD:
+            yield app.stewdesk._set_admin
+        elif name == "scOn":
+            yield from (app.safety_car._race_safety_car_on, app.wingtel._set_use_unenabled)
+        elif name == "scOff":
+            laps = [[car_id, car.counted_laps] for car_id, car in enumerate(sim.cars)]
+            yield from hooks(sim, "_race_safety_car_this_lap", laps)
+
+
+def at(sim, position, frames=3, seconds=0.125, laps=None, kmh=180, side=0, wheels_out=0, flap=0.0, **pits):
+    """The car at a place for some frames."""
+    sim.car.put(position, laps, kmh, **pits)
+    sim.car.side, sim.physics.numberOfTyresOut, sim.physics.drs = side, wheels_out, flap
+    for _ in range(frames):
+        yield from frame(sim, seconds)
+
+
+def cut(sim):
+    yield from at(sim, 0.3, frames=4, wheels_out=4)
+    yield from at(sim, 0.32, frames=12)
+
+
+def over_the_line(sim, laps, lap_time=100_000, seconds=0.125):
+    yield from at(sim, 0.995, laps=laps - 1)
+    sim.graphics.iLastTime = lap_time
+    yield from at(sim, 0.005, laps=laps, seconds=seconds)
+
+
+def practice(sim):
+    """A cut lap, which the simulator spoils."""
+    sim.set_up_session(PRACTICE, laps=0)
+    yield from hooks(sim, "_new_session")
+    yield from at(sim, 0.2)
+    yield from cut(sim)
+    yield from over_the_line(sim, 1)
+    yield from at(sim, 0.1)
+    yield checkpoint(sim)
+
+
+def qualify(sim):
+    """A clean lap; a faster one across the chicane and wide at the last corner, which spoils the next one too;
+    and the clean lap stands when the session ends."""
+    sim.set_up_session(QUALIFY, minutes=10)
+    sim.extension = FAILING  # so that the cut laps stand, and are reported
+    yield from hooks(sim, "_new_session")
+    yield from at(sim, 0.02, kmh=0, in_pit_box=True)
+    yield from at(sim, 0.2, kmh=150)
+    yield from over_the_line(sim, 1, lap_time=99_000)
+    yield from cut(sim)
+    yield from at(sim, 0.87, wheels_out=4)
+    yield from at(sim, 0.9)
+    yield from over_the_line(sim, 2, lap_time=95_000)
+    yield from at(sim, 0.5, seconds=2)
+    yield checkpoint(sim)
+    yield from over_the_line(sim, 3, lap_time=94_000)
+    yield from at(sim, 0.5, seconds=2)
+    yield checkpoint(sim)
+    yield from hooks(sim, "_end_session")
+    yield from over_the_line(sim, 4, lap_time=101_000, seconds=2)
+    sim.extension = PRESENT
+
+
+def start(sim):
+    sim.set_up_session(RACE, laps=12)
+    yield from hooks(sim, "_new_session")
+    sim.graphics.flag = PENALTY_FLAG  # a jump start, as the simulator sees it during the countdown
+    yield from at(sim, 0.0, kmh=0)
+    sim.graphics.flag, sim.lap_began = NO_FLAG, sim.now
+    for place, car in enumerate(sim.cars[1:]):
+        car.put(0.02 + 0.01 * place, kmh=180)
+    yield from at(sim, 0.001, kmh=12)
+
+
+def pit_lane(sim, laps, kmh=80, box_seconds=0):
+    """A pass through the pit lane, across the line, from the serving window at the entry to the one at the exit."""
+    yield from at(sim, 0.945, laps=laps - 1)
+    yield from at(sim, 0.951, kmh=kmh, in_pit_lane=True)
+    if box_seconds:
+        yield from at(sim, 0.97, frames=box_seconds // 2 + 1, seconds=2, kmh=0, in_pit_lane=True)
+    yield from at(sim, 0.99, kmh=70, in_pit_lane=True)
+    yield from at(sim, 0.01, laps=laps, kmh=70, in_pit_lane=True)
+    yield from at(sim, 0.0395, kmh=70, in_pit_lane=True)
+
+
+def offend(sim):
+    yield from at(sim, 0.56, flap=1.0)  # DRS before it is enabled, for a moment: a warning
+    yield from at(sim, 0.7)
+    yield from pit_lane(sim, 1, kmh=103)  # too fast, and the jump start served
+    yield from at(sim, 0.05, side=4)  # across the pit-exit line
+    yield from at(sim, 0.1)
+    yield from cut(sim)
+    yield from at(sim, 0.45, seconds=6)
+    yield from cut(sim)
+    yield from at(sim, 0.51)
+    yield from at(sim, 0.58, frames=12, flap=1.0)  # and for long
+    yield from at(sim, 0.7)
+    yield checkpoint(sim)
+
+
+def serve(sim):
+    """The stop & go cut short, then in full; the drive-through for DRS is left to run out."""
+    yield from pit_lane(sim, 2, box_seconds=4)
+    yield from at(sim, 0.1)
+    yield checkpoint(sim)
+    yield from pit_lane(sim, 3, box_seconds=12)
+    yield from at(sim, 0.1)
+    yield checkpoint(sim)
+
+
+def safety_car(sim):
+    app = sim.app
+    sim.controls[app.stewdesk.adm_password_text].text = ADMIN_PASSWORD
+    yield app.stewdesk._send_password
+    yield from at(sim, 0.55)
+    yield app.stewdesk._set_safety_car_start
+    yield from at(sim, 0.62)
+    yield checkpoint(sim)
+    yield app.stewdesk._set_safety_car_this_lap
+    yield from at(sim, 0.7)
+    yield from over_the_line(sim, 4)
+    yield from at(sim, 0.3)
+    yield checkpoint(sim)
+    yield from at(sim, 0.62)
+
+
+def finish(sim):
+    """The leader laps the driver, the drive-through for DRS runs out, and the race ends with seconds to add."""
+    leader = sim.cars[1]
+    leader.put(0.48, laps=5, kmh=250)
+    yield from at(sim, 0.5, frames=8)
+    yield checkpoint(sim)
+    leader.put(0.7)
+    yield from at(sim, 0.6)
+    for laps in range(5, 10):
+        yield from over_the_line(sim, laps)
+        yield from at(sim, 0.5)
+        yield checkpoint(sim)
+    yield sim.app.pennrow._set_checkered_flag
+    yield from hooks(sim, "_end_session")
+    yield from at(sim, 0.6, seconds=1)
+    yield from hooks(sim, "_end_session")  # as the server closes the session
+    yield from at(sim, 0.7, seconds=1)
+
+
+def weekend(sim):
+    chapters = practice, qualify, start, offend, serve, safety_car, finish
+    return itertools.chain.from_iterable(chapter(sim) for chapter in chapters)
+
+
+# What the weekend comes to
+
+# Lines that carry a verdict of their own, by the verdict. A line that fails is not compared; the end-of-race
+# seconds and the qualifying report wait until they are told, while the jump-start lines are told once, as written.
+OWN_LINES = {"final time": ("penalty to final time", "penalties not taken"),
+             "qualifying report": ("Invalid qualify time", "Best qualify"), "jump start": ("for jump start",)}
+TOLD_ONCE = {"jump start"}
+
+
+def verdict_of(line):
+    return next((verdict for verdict, words in OWN_LINES.items() if any(word in line for word in words)), None)
+
+
+def state(sim):
+    """What a verdict leaves in the ledger, the safety car, DRS and the flags."""
+    app = sim.app
+    return {
+        "ledger": [(record.id, record.cause, record.taken, record.laps_left) for record in app.penalties.penalties],
+        "disqualified": app.penalties.disqualified,
+        "time penalties": app.penalties.tot_time_penalty,
+        "cuts": app.cutting.cutting_ammount,
+        "invalid lap": (app.cutting.invalid_qualify_lap, app.cutting.qualify_penalty),
+        "safety car": (app.safety_car.race_safety_car, app.safety_car.show_pacemond, app.safety_car.green_flag),
+        "drs": (app.wingtel.use_enabled, app.wingtel.use_unenabled_sc, app.wingtel.drsPenAwarded),
+        "flag": sim.shown("Flag"),
+        "penalty window": RUNNING.sub("", " | ".join(sim.shown("Penalty"))),
+        "spoiled laps": sorted(sim.spoiled_laps),
+    }
+
+
+def checkpoint(sim):
+    return lambda: sim.checkpoints.append(state(sim))
+
+
+def outcome(sim):
+    """The messages sent to the server, the lines of the verdicts that have lines of their own, and the state at
+    each checkpoint and at the end."""
+    lines = {verdict: set() for verdict in OWN_LINES}
+    for line in sim.chat:
+        if verdict := verdict_of(line):
+            lines[verdict].add(line)
+    return {"sent": sim.sent, **lines, "checkpoints": sim.checkpoints, **state(sim)}
+
+
+# Striking at one host call
+
+Spot = namedtuple("Spot", "step touch operation names line")  # `names`: the step's host calls up to this one
+
+
+def is_sanitized(libraries=ctypes.CDLL(None)):
+    return hasattr(libraries, "__sanitizer_get_current_allocated_bytes")
+
+
+def kind_of_spot(operation, session, names, touch):
+    """Spots of one kind fail alike. Under the sanitizers, which are slow, a kind is only a host call and the
+    one before it."""
+    if is_sanitized():
+        return operation, names[max(touch - 1, 0):touch + 1]
+    return operation, session, names, touch
+
+
+@functools.cache
+def clean_run():
+    """The outcome, and the spots: the first host call of each kind."""
+    spots, kinds = [], set()
+    with world() as sim:
+        sim.start()
+        for number, step in enumerate(weekend(sim)):
+            operation, calls = (function_of(step).__module__, function_of(step).__qualname__), []
+            with tapped(sim, lambda name, arguments: calls.append((name, arguments))):
+                step()
+            names = tuple(name for name, _ in calls)
+            for touch, (name, arguments) in enumerate(calls):
+                kind = kind_of_spot(operation, sim.graphics.session, names, touch)
+                if kind not in kinds:
+                    kinds.add(kind)
+                    line = "".join(arguments) if name == "_add_message" else None
+                    spots.append(Spot(number, touch, operation, names[:touch + 1], line))
+        return outcome(sim), spots
+
+
+def struck_run(spot):
+    """The outcome of the weekend in which the spot's host call fails."""
+    with world() as sim:
+        sim.start()
+        steps = weekend(sim)
+        play(itertools.islice(steps, spot.step))
+        touches = itertools.count()
+
+        def strike(name, arguments):
+            if next(touches) == spot.touch:
+                raise HostFailure(name)
+        struck = next(steps)
+        try:
+            with tapped(sim, strike):
+                struck()
+        except HostFailure:
+            steps = (step for step in steps if not is_in_frame(step, struck))
+        play(steps)
+        return outcome(sim)
+
+
+def is_in_frame(step, update):
+    return isinstance(step, Update) and isinstance(update, Update) and step.frame == update.frame
+
+
+def differences(spot):
+    """The names of the outcomes that the failure changed."""
+    clean, struck = dict(clean_run()[0]), struck_run(spot)
+    verdict = spot.line and verdict_of(spot.line)
+    if verdict:
+        if verdict in TOLD_ONCE:
+            del clean[verdict], struck[verdict]
+        else:
+            clean, struck = ({**each, verdict: each[verdict] - {spot.line}} for each in (clean, struck))
+    return [name for name in clean if struck[name] != clean[name]]
+
+
+def test_the_weekend_has_its_verdicts():
+    clean, _ = clean_run()
+    assert {name for name, _ in clean["sent"]} >= {"addPenaltyRace", "addPenaltyTime", "penaltyTaken", "scOn", "scOff"}
+    assert all(clean[verdict] for verdict in OWN_LINES)
+    moments = [lambda each: each["disqualified"], lambda each: each["spoiled laps"],
+               lambda each: each["invalid lap"][0], lambda each: each["safety car"][1],
+               lambda each: "BlueFlag" in each["flag"], lambda each: "Retake!" in each["penalty window"],
+               lambda each: each["drs"][2]]
+    assert [any(map(moment, clean["checkpoints"])) for moment in moments] == [True] * len(moments)
+
+
+@pytest.mark.xfail(strict=False, reason=ON_TRIAL)
+def test_one_failing_host_call_changes_no_verdict():
+    """Each failure is named by its operation, its host call, and what it changed."""
+    _, spots = clean_run()
+    changed = [(spot.operation[1], spot.names[-1], found) for spot in spots if (found := differences(spot))]
+    assert changed == []
