@@ -15,8 +15,6 @@ import re
 from collections import namedtuple
 from functools import partial
 
-import pytest
-
 from settings_files import read_settings
 from tap import tapped
 from timeline import RUNNING
@@ -27,8 +25,6 @@ ADMIN_PASSWORD = "chequers"
 SETTINGS = read_settings()
 # The simulator spoils the laps that are cut.
 SETTINGS["admin"] = re.sub(r"(\[Custom_Shaders_Patch\][^[]*MANDATORY = )no", r"\1yes", SETTINGS["admin"])
-# Until the ledger and the track limits keep their verdicts before their messages, which is being mended apart.
-ON_TRIAL = "the ledger and the track limits still tell some verdicts before they keep them"
 
 
 # The weekend
@@ -342,7 +338,6 @@ def test_the_weekend_has_its_verdicts():
     assert [any(map(moment, clean["checkpoints"])) for moment in moments] == [True] * len(moments)
 
 
-@pytest.mark.xfail(strict=False, reason=ON_TRIAL)
 def test_one_failing_host_call_changes_no_verdict():
     """Each failure is named by its operation, its host call, and what it changed."""
     _, spots = clean_run()
