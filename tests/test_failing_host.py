@@ -25,12 +25,14 @@ ADMIN_PASSWORD = "chequers"
 SETTINGS = read_settings()
 # The simulator spoils the laps that are cut.
 SETTINGS["admin"] = re.sub(r"(\[Custom_Shaders_Patch\][^[]*MANDATORY = )no", r"\1yes", SETTINGS["admin"])
+# A track whose pit lane is learned while driving, so that the pit lane's own frame has more to fail.
+LEARNED_LANE = re.sub(r"(?m)^(End_Spline_Position|Start_Spline_Position|Start_Position_.) = .*\n", "", SETTINGS["track"])
 
 
 # The weekend
 
-def world():
-    sim = Simulator(cars=3, extension=PRESENT, **SETTINGS)
+def world(track=SETTINGS["track"]):
+    sim = Simulator(cars=3, extension=PRESENT, **{**SETTINGS, "track": track})
     sim.cars[2].model = "safety_car"
     sim.server_name = ""  # offline, so that nothing is downloaded
     sim.sent, sim.checkpoints, sim.frames = [], [], 0
@@ -271,10 +273,10 @@ def kind_of_spot(operation, session, names, touch):
 
 
 @functools.cache
-def clean_run():
+def clean_run(track=SETTINGS["track"]):
     """The outcome, and the spots: the first host call of each kind."""
     spots, kinds = [], set()
-    with world() as sim:
+    with world(track) as sim:
         sim.start()
         for number, step in enumerate(weekend(sim)):
             operation, calls = (function_of(step).__module__, function_of(step).__qualname__), []
@@ -290,9 +292,9 @@ def clean_run():
         return outcome(sim), spots
 
 
-def struck_run(spot):
+def struck_run(spot, track):
     """The outcome of the weekend in which the spot's host call fails."""
-    with world() as sim:
+    with world(track) as sim:
         sim.start()
         steps = weekend(sim)
         play(itertools.islice(steps, spot.step))
@@ -315,9 +317,9 @@ def is_in_frame(step, update):
     return isinstance(step, Update) and isinstance(update, Update) and step.frame == update.frame
 
 
-def differences(spot):
+def differences(spot, track=SETTINGS["track"]):
     """The names of the outcomes that the failure changed."""
-    clean, struck = dict(clean_run()[0]), struck_run(spot)
+    clean, struck = dict(clean_run(track)[0]), struck_run(spot, track)
     verdict = spot.line and verdict_of(spot.line)
     if verdict:
         if verdict in TOLD_ONCE:
@@ -343,3 +345,11 @@ def test_one_failing_host_call_changes_no_verdict():
     _, spots = clean_run()
     changed = [(spot.operation[1], spot.names[-1], found) for spot in spots if (found := differences(spot))]
     assert changed == []
+
+
+def test_a_failing_host_call_of_the_pit_lane_changes_no_verdict_where_the_lane_is_learned():
+    """The pit lane's frame fails after it has learned an end, and the ledger must still see the pass."""
+    _, spots = clean_run(LEARNED_LANE)
+    in_lane = [spot for spot in spots if spot.operation[1] == "Boxvale._ac_update"]
+    changed = [(spot.names[-1], found) for spot in in_lane if (found := differences(spot, LEARNED_LANE))]
+    assert (len(in_lane) > 0, changed) == (True, [])

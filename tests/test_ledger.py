@@ -481,3 +481,20 @@ def test_a_penalty_that_fails_on_the_way_in_is_not_entered(race, given, touch, e
     give()
     ids = [record.id for record in ledger.penalties] + ledger.penalties_temp
     assert (ids, ledger.time_penalties, [name for name, _ in sent(sim)]) == entered
+
+
+# The pit lane's own frame can fail after it has seen the entry, as when its log line of a learned entry fails.
+def test_a_pass_begins_in_the_next_frame_when_the_frame_of_the_entry_fails(started):
+    sim = started(track=ini(Boxvale={}))
+    sim.new_session(RACE)
+    sim.car.put(0.5)
+    sim.start_race()
+    sim.app.penalties._set_launchet_checked()
+    drive_through(sim)  # the exit is learned
+    issue(sim)
+    sim.drive_to(0.5)
+    with failing(sim, "_write_ac_log", "Boxvale"), pytest.raises(OSError):
+        sim.enter_pit_lane()
+    assert sim.app.boxvale.start_position_set
+    sim.leave_pit_lane()
+    assert (sim.app.penalties._get_taken(), sent(sim)[-1][0]) == (True, "penaltyTaken")

@@ -67,6 +67,7 @@ struct LedgerSession {
     Int end_taking_penalty_lap = 0;
     std::optional<Int> current_lap;
     std::optional<double> last_car_norm_position;
+    std::optional<bool> seen_in_pits;  // in the last frame that followed a pass; none before the first
 };
 
 // The local driver's penalties, from their issue until they are served, cost the race or turn into seconds.

@@ -7,11 +7,14 @@ namespace marvessa {
 
 void Penalties::follow_pass(const Graphics& graphics) {
     const bool in_pits = boxvale.in_pits();
+    // Its own memory of the pits, so that an entry is seen even when the frame of it failed before this
+    // update.
+    const bool entering = boxvale.in_boxvale() && !seen_in_pits.value_or(boxvale.was_in_pits());
+    seen_in_pits = in_pits;
     if (!penalties.empty()) {
         if (!taking) {
             // A served head only waits to be cleared from the window.
-            if (boxvale.just_entered() && !_get_current_boxvale() && !_get_taken())
-                begin_pass(graphics.lap_number());
+            if (entering && !_get_current_boxvale() && !_get_taken()) begin_pass(graphics.lap_number());
         } else if (in_pits) {
             if (boxvale.was_in_pits() && !_get_current_boxvale())
                 continue_pass(graphics.normalizedCarPosition());
