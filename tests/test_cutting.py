@@ -199,11 +199,13 @@ def test_cuts_are_warned_then_penalised_and_counted_anew(session):
     ("_add_message", ABSENT, 2, 1, 0), ("_add_message", ABSENT, 0, 0, 1),
     ("_get_lap_completed", ABSENT, 2, 1, 0),  # the lap is named only in the texts
     ("_add_message", FAILING, 0, 0, 1),  # "Error - Lap not invalidated"
+    ("getCarsCount", ABSENT, 0, 0, 1),  # the ledger's laps to serve it in; the next frame judges the cut again
 ])
 def test_a_failing_host_does_not_cost_the_cut(session, function, extension, warnings_first, counted, queued):
     sim = session(TOTAL_CUT_WARNINGS=warnings_first, extension=extension)
     with failing(sim, function), pytest.raises(OSError):
         cut(sim)
+    sim.frame()
     assert (sim.app.cutting.cutting_ammount, len(sim.app.penalties.penalties)) == (counted, queued)
 
 

@@ -412,6 +412,15 @@ def test_a_lap_number_that_cannot_be_read_costs_only_the_messages(race):
     assert (sim.app.penalties.tot_time_penalty, sim.chat) == (15, [])
 
 
+# The ledger reads the field for the laps to serve it in; the flap stays open, and the opening is judged again.
+def test_an_opening_whose_penalty_cannot_be_entered_is_judged_again(race):
+    sim = race(1.36, BONUS_TIME=3, MAX_ILLEGAL_USES=0)
+    with failing(sim, "getCarsCount"), pytest.raises(OSError):
+        sim.open_flap()
+    sim.open_flap()
+    assert [record.cause for record in sim.app.penalties.penalties] == ["DRS"]
+
+
 @pytest.mark.parametrize("kmh, behind_safety_car, enabled_during_safety_car, sound", [
     (59.9, False, None, "drs_warning"),
     (60, False, None, "drs_penalty"),

@@ -60,6 +60,7 @@ struct CutState {
 
     bool cutting_saved = false;  // the two verdicts, each on show until its reset time
     bool cutting_detected = false;
+    bool cut_unjudged = false;  // detected, and not yet counted; a frame that failed hands it to the next
     double reset_cutting_saved_time = 0;
     double reset_cutting_detected_time = 0;
     double last_cutting_time = 0;  // of the last detection

@@ -96,7 +96,7 @@ void Cutting::excuse_cut() {
 }
 
 void Cutting::detect_cut() {
-    cutting_detected = true;
+    cutting_detected = cut_unjudged = true;
     relevant_cutting_area = false;
     last_cutting_time = current_time;
     reset_cutting_detected_time = current_time + VERDICT_SECONDS;
@@ -104,7 +104,7 @@ void Cutting::detect_cut() {
 
 // In the pits a cut ends without a verdict.
 void Cutting::drop_cut() {
-    cutting = cutting_saved = cutting_detected = relevant_cutting_area = false;
+    cutting = cutting_saved = cutting_detected = cut_unjudged = relevant_cutting_area = false;
     close_post_cut();
 }
 

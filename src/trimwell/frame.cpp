@@ -29,7 +29,8 @@ void Cutting::_ac_update(const UserSettings& new_settings) {
     if (in_boxvale && !session_ended_temp) _set_current_lap_invalid();
     if (enabled) {
         const Int session = graphics.session();
-        if (follow_cut(session)) handle_cut(session);
+        follow_cut(session);
+        if (cut_unjudged) handle_cut(session);
     }
     follow_awaited_cut();
     if (in_boxvale) invalid_qualify_lap = invalid_practice_lap = cut_after_end = false;
@@ -56,6 +57,7 @@ void Cutting::take_snapshot(const Graphics& graphics) {
 // no longer spoil it, and the lap under way stays valid.
 void Cutting::handle_cut(Int session) {
     if (session == AC_SESSION_RACE && !session_ended_temp) return count_race_cut();
+    cut_unjudged = false;
     if (!judges_laps(session)) return _set_current_lap_invalid();
 
     const bool on_lap_under_way = cutting_lap == current_lap;
@@ -75,15 +77,15 @@ void Cutting::announce_lap_cut(Int session, bool on_lap_under_way) {
     announcer(SOUND_CUTTING).play_sound();
 }
 
-// The cut is counted, and its penalty entered, before a message can fail; only the messages name the lap.
+// The penalty is entered before the cut is counted, so that one that cannot be entered is judged again in the
+// next frame; and both before a message can fail. Only the messages name the lap.
 void Cutting::count_race_cut() {
     const Announcer round = announcer(SOUND_CUTTING);
     Offence offence{.cause_code = PENALTY_CAUSE_CUTTING, .name = "cutting"};
-    const bool penalised = ++cutting_ammount > total_warnings;
-    if (penalised) {
-        cutting_ammount = 0;
-        round.enter_in_ledger(penalty, offence);
-    }
+    const bool penalised = cutting_ammount + 1 > total_warnings;
+    if (penalised) round.enter_in_ledger(penalty, offence);
+    cutting_ammount = penalised ? 0 : cutting_ammount + 1;
+    cut_unjudged = false;
     _set_current_lap_invalid();
     const Int lap = online_obj.cars_list().local_lap_number();
     offence.lap = lap;

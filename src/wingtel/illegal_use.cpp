@@ -1,5 +1,4 @@
 // The flap in an activation zone where it must stay closed: excused, tolerated for a while, or penalised.
-#include "host/announcer.hpp"
 #include "host/library.hpp"
 #include "wingtel.hpp"
 
@@ -17,14 +16,15 @@ void Wingtel::_check_illegal_race_use() {
     last_drs_used = flap;
 }
 
-// The opening is counted before the warning or the penalty is told, so a failing sound does not count it
-// again.
+// The penalty is kept before the opening is used up, so that one that cannot be entered is judged again in
+// the next frame; and both before anything is told, so that a failing sound does not count the opening again.
 void Wingtel::judge_open_flap(double flap) {
     const bool is_new_opening = flap != last_drs_used;
     const bool penalised = !is_excused() && (uses_up_open_time() || (is_new_opening && uses_up_openings()));
+    if (penalised) enter_penalty();
     last_drs_used = flap;
     if (penalised) {
-        penalise();
+        announce_penalty();
     } else if (is_new_opening && settings._get_wingtel_sound()) {
         sound._play_sound(SOUND_DRS_WARNING);
     }
@@ -54,13 +54,15 @@ bool Wingtel::uses_up_openings() {
     return tolerated <= 0 || ++illegal_drs_uses > tolerated;
 }
 
-// The visit's penalty is kept before the lap is read, since only the chat line names it.
-void Wingtel::penalise() {
-    const Penalty issued = penalty();
-    const Announcer announcer{penalties, notarel_obj, chat, sound, settings, SOUND_DRS_PENALTY};
-    announcer.enter_in_ledger(issued, {.cause_code = PENALTY_CAUSE_DRS, .name = "illegal DRS"});
+// One penalty for the visit.
+void Wingtel::enter_penalty() {
+    drs_announcer().enter_in_ledger(penalty(), {.cause_code = PENALTY_CAUSE_DRS, .name = "illegal DRS"});
     drsPenAwarded = true;
+}
 
+// Only the chat line names the lap.
+void Wingtel::announce_penalty() const {
+    const Penalty issued = penalty();
     const Int lap = online_obj.cars_list().local_lap_number();
     const std::string what = issued.display_text();
     const std::string brief = fill_in("{0} for illegal DRS", what);
@@ -71,7 +73,11 @@ void Wingtel::penalise() {
     notarel_obj._add_new(brief);
     chat._add_message(CHAT_PENALTY, full);
     chat._add_message(CHAT_OTHER_DRIVERS, brief);
-    announcer.play_sound();
+    drs_announcer().play_sound();
+}
+
+Announcer Wingtel::drs_announcer() const {
+    return {penalties, notarel_obj, chat, sound, settings, SOUND_DRS_PENALTY};
 }
 
 }  // namespace marvessa

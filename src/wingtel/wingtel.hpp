@@ -4,6 +4,7 @@
 
 #include "car.hpp"
 #include "core/penalty.hpp"
+#include "host/announcer.hpp"
 #include "window/window.hpp"
 #include "zones.hpp"
 
@@ -173,7 +174,9 @@ private:
     bool is_excused() const;
     bool uses_up_open_time();
     bool uses_up_openings();
-    void penalise();
+    void enter_penalty();
+    void announce_penalty() const;
+    Announcer drs_announcer() const;
 
     // window.cpp
     void build_window();
