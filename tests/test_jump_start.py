@@ -3,7 +3,8 @@
 import pytest
 
 from support import failing, ini, ladder, logged, old_ladder
-from world import PENALTY_FLAG, QUALIFY, RACE
+from tap import intercepted
+from world import FRAME, NO_FLAG, PENALTY_FLAG, QUALIFY, RACE
 
 LADDER = ladder(("dt", 20), ("sg5", 50), ("30", 60), ("dsq", 70))
 OLD_LADDER = old_ladder(10, 20, 30)
@@ -100,6 +101,23 @@ def test_each_race_has_its_own_start(grid):
         sim.new_session(RACE)
         sim.jump_start(10)
         assert queue(sim) == [("Jump start", 0)]
+
+
+def test_a_speed_that_cannot_be_read_at_the_signal_leaves_the_verdict_to_the_next_frame(grid):
+    sim = grid()
+    sim.graphics.flag = PENALTY_FLAG
+    sim.frame()
+    sim.graphics.flag, sim.car.kmh, sim.lap_began = NO_FLAG, 10, sim.now
+    sim.advance(FRAME)
+
+    def answer(name, honest_answer):
+        if name == "speedKmh":
+            raise OSError(name)
+        return honest_answer()
+    with intercepted(sim, answer), pytest.raises(OSError):
+        sim.app.launchet._ac_update()
+    sim.frame()
+    assert queue(sim) == [("Jump start", 0)]
 
 
 def test_a_verdict_that_fails_half_way_is_not_given_again(grid):

@@ -53,14 +53,15 @@ void Launchet::_ac_update() {
     }
 }
 
-// The ladder goes by the exact speed; only the texts round it.
+// The ladder goes by the exact speed; only the texts round it. A speed that cannot be read leaves the verdict
+// to the next frame.
 void Launchet::penalise_jump_start() {
-    launchet = true;
-    temp_launchet = false;
     const double kmh = sim_info.physics().speedKmh();
     const Penalty penalty = ladder.penalty_for(kmh);
     Offence offence{.cause_code = PENALTY_CAUSE_LAUNCHET, .name = "jump start", .kmh = rounded(kmh)};
     if (penalty.code != DISQUALIFYING) offence.laps_to_serve = laps_to_serve();
+    launchet = true;
+    temp_launchet = false;
     announcer(SOUND_LAUNCHET).penalise(penalty, offence);
 }
 
