@@ -368,6 +368,7 @@ def test_a_penalty_earned_during_a_pass_is_not_served_by_it(race, earned_at, lap
     sim.app.penalties._reset()
     if earned_at:
         sim.drive_to(earned_at, kmh=80)
+        assert sim.app.penalties.taking  # until the car is out of the lane
     issue(sim, code="speed", in_pit_lane=True, parameters=["87"])
     sim.leave_pit_lane()
     sim.drive_to(0.5)

@@ -32,14 +32,14 @@ void Penalties::_ac_update() {
 // A lap that ends during a serving pass is counted with that pass's verdict. Either way the lap is used up
 // before it is counted, so that a disqualification that fails half-way does not count it again.
 void Penalties::count_laps(const Graphics& graphics) {
-    // A pass whose penalty is gone, by a reset or by the server's word, ends: its laps count as outside.
-    if (taking && penalties.empty()) ServingPass::operator=({});
     std::optional<double> position;
     if (track_positon_for_penalty_laps_set) position = graphics.normalizedCarPosition();
     const Int lap = graphics.lap_number();
     const bool completed = is_lap_completed(lap, position);
     if (position) last_car_norm_position = position;
-    if (taking) {
+    // While a reset or the server's word has emptied the queue, a pass judges nothing: its laps count as
+    // outside.
+    if (taking && !penalties.empty()) {
         if (position && completed) passed_counting_place = true;
         return;
     }

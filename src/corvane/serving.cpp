@@ -61,7 +61,9 @@ void Penalties::run_stop_clock(Penalty_Details& penalty, bool in_box) {
 void Penalties::end_pass(Int lap) {
     const Record penalty = head();
     const bool crossed_line = lap != start_taking_penalty_lap;
-    const bool lap_ended = track_positon_for_penalty_laps_set ? passed_counting_place : crossed_line;
+    // Not where the queue was emptied meanwhile, and the lap counted then.
+    const bool lap_ended =
+        track_positon_for_penalty_laps_set ? passed_counting_place : lap != current_lap.value_or(lap);
     // A penalty earned during this very pass is neither served nor charged by it: its lap counts as outside.
     const bool judged = !penalty->current_boxvale;
     if (judged) _check_boxvale_penalty_end_position();
