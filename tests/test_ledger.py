@@ -429,24 +429,36 @@ def test_a_failing_chat_does_not_leave_a_retaken_penalty_in_service(race):
     assert sim.shown("Penalty")[-1] == "Retake!"
 
 
-def test_a_failing_chat_keeps_the_seconds_at_the_flag_until_they_are_announced(race):
+FINAL_TIME = ["KQ_seconds penalty to final time: 5", "KQ_seconds penalty for penalties not taken: 20",
+              "KQ+25 seconds penalty to final time"]
+
+
+# The lines go out again until the last has gone; the sound is not worth them.
+@pytest.mark.parametrize("function, arguments, said_again", [
+    ("_add_message", ("KQ+",), FINAL_TIME), ("_play_sound", (), [])])
+def test_a_failing_message_keeps_the_seconds_at_the_flag_until_they_are_announced(race, function, arguments,
+                                                                                  said_again):
     sim = race()
     issue(sim)
     sim.app.penalties._add_new_time(5, "Cutting", "cut", None)
-    with failing(sim, "_add_message", "KQ+"), pytest.raises(OSError):
+    with failing(sim, function, *arguments), pytest.raises(OSError):
         sim.app.end_session()
+    sim.frame()
+    assert sim.shown("Penalty") == ["+ 25 sec."]
     sim.chat.take()
     sim.app.end_session()
-    sim.frame()
-    assert sim.chat == ["KQ_seconds penalty to final time: 5", "KQ_seconds penalty for penalties not taken: 20",
-                        "KQ+25 seconds penalty to final time"]
-    assert sim.shown("Penalty") == ["+ 25 sec."]
+    assert sim.chat == said_again
 
 
-def test_under_a_red_flag_no_pass_serves_and_no_lap_counts(race):
+# The server's correction of the ledger does not lift the red flag.
+@pytest.mark.parametrize("reset", [False, True])
+def test_under_a_red_flag_no_pass_serves_and_no_lap_counts(race, reset):
     sim = race()
     issue(sim)
     sim.app.red_flag()
+    if reset:
+        sim.app.penalties._reset()
+        issue(sim)
     drive_through(sim)
     sim.drive_laps(4)
     ledger = sim.app.penalties

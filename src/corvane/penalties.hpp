@@ -16,6 +16,12 @@ inline constexpr double NO_POSITION = -1;
 
 using Record = py::Ref<Penalty_Details>;
 
+// The seconds that the end of a race adds to the final time.
+struct FinalTime {
+    Number time_seconds;       // of the time penalties
+    Number not_taken_seconds;  // of the penalties still open
+};
+
 struct TimePenalty {
     Number seconds;
     std::string cause;
@@ -42,9 +48,8 @@ struct LedgerEntries {
     std::deque<Record> penalties_temp;  // the start hold: these wait until the start has been judged
     std::vector<TimePenalty> time_penalties;
     Number tot_time_penalty;
-    std::optional<Number> unannounced_seconds;  // of the penalties open at the flag
+    std::optional<FinalTime> unannounced_final_time;  // recorded at the flag, until its lines are out
     bool end_session = false;
-    bool red_flag = false;
 };
 
 // The pass through the pit lane that is being judged.
@@ -67,6 +72,7 @@ struct LedgerSession {
     Int end_taking_penalty_lap = 0;
     std::optional<Int> current_lap;
     std::optional<double> last_car_norm_position;
+    bool red_flag = false;  // from then on the ledger stands still; the server's reset does not lift it
     std::optional<bool> seen_in_pits;  // in the last frame that followed a pass; none before the first
 };
 
@@ -181,7 +187,7 @@ private:
     void read_serving_rules(const Document& rules);
     void wipe_session();
     void convert_open_penalties();
-    void announce_final_time(Number time_seconds, Number not_taken_seconds) const;
+    void announce_final_time(const FinalTime& final_time) const;
 
     void enqueue(const Record& penalty);
     bool is_past_pit_entry() const;

@@ -77,21 +77,19 @@ void Penalties::wipe_session() {
     LedgerSession::operator=({});
 }
 
-// At the end of a race, once, every penalty still open becomes seconds on the final time. Those seconds wait
-// until they have been announced, so that a later call tells what a failing one could not.
+// At the end of a race, once, every penalty still open becomes seconds on the final time. The total is kept
+// first; its lines go out again at a later call until the last of them has gone.
 void Penalties::_end_session(const py::Object& /*settings*/) {
     end_session = true;
     if (!end_session_set && sim_info.graphics().is_race()) convert_open_penalties();
-    if (!unannounced_seconds) return;
-    const Number not_taken_seconds = *unannounced_seconds;
-    // The server's disqualification makes the total pointless; else the window shows the one announced.
-    if (!_disqualified) {
-        announce_final_time(tot_time_penalty, not_taken_seconds);
-        tot_time_penalty += not_taken_seconds;
-    }
-    unannounced_seconds.reset();
+    if (!unannounced_final_time) return;
+    const FinalTime final_time = *unannounced_final_time;
+    announce_final_time(final_time);
+    unannounced_final_time.reset();
+    if (final_time.time_seconds + final_time.not_taken_seconds > 0) play_sound();
 }
 
+// The server's disqualification makes the total pointless; else the window shows the one announced.
 void Penalties::convert_open_penalties() {
     end_session_set = true;
     Number not_taken_seconds;
@@ -99,10 +97,13 @@ void Penalties::convert_open_penalties() {
         if (!penalty->taken) not_taken_seconds += penalty_seconds + penalty->stop_time_left;
     }
     time_penalties.clear();
-    unannounced_seconds = not_taken_seconds;
+    if (_disqualified) return;
+    unannounced_final_time = FinalTime{tot_time_penalty, not_taken_seconds};
+    tot_time_penalty += not_taken_seconds;
 }
 
-void Penalties::announce_final_time(Number time_seconds, Number not_taken_seconds) const {
+void Penalties::announce_final_time(const FinalTime& final_time) const {
+    const auto [time_seconds, not_taken_seconds] = final_time;
     if (time_seconds > 0)
         chat._add_message(CHAT_PENALTY, fill_in("seconds penalty to final time: {0}", time_seconds));
     if (not_taken_seconds > 0) {
@@ -115,7 +116,6 @@ void Penalties::announce_final_time(Number time_seconds, Number not_taken_second
             fill_in("{0} {1} penalty to final time", total, total > 1 ? "seconds" : "second");
         notarel._add_new_blinking(text, STEADY);
         chat._add_message(CHAT_OTHER_DRIVERS, text);
-        play_sound();
     }
 }
 
