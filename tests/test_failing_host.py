@@ -206,8 +206,22 @@ def finish(sim):
     yield from at(sim, 0.7, seconds=1)
 
 
+def into_an_empty_ledger(sim):
+    """A short race whose first penalty is for DRS before it is enabled: a tolerated opening, then one too many.
+    As the first, the ledger reads the field for the laps to serve it."""
+    sim.set_up_session(RACE, laps=12)
+    yield from hooks(sim, "_new_session")
+    sim.lap_began = sim.now
+    yield from at(sim, 0.1)
+    yield from at(sim, 0.56, frames=1, flap=1.0)
+    yield from at(sim, 0.57, frames=1)
+    yield from at(sim, 0.58, flap=1.0)
+    yield from at(sim, 0.7)
+    yield checkpoint(sim)
+
+
 def weekend(sim):
-    chapters = practice, qualify, start, offend, serve, safety_car, finish
+    chapters = practice, qualify, start, offend, serve, safety_car, finish, into_an_empty_ledger
     return itertools.chain.from_iterable(chapter(sim) for chapter in chapters)
 
 
