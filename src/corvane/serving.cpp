@@ -1,4 +1,6 @@
 // Judging a pass through the pit lane. Every pass with a penalty open is judged, meant to serve it or not.
+#include <utility>
+
 #include "core/lap.hpp"
 #include "host/library.hpp"
 #include "penalties.hpp"
@@ -9,10 +11,10 @@ void Penalties::follow_pass(const Graphics& graphics) {
     const bool in_pits = boxvale.in_pits();
     // Its own memory of the pits, so that an entry is seen even when the frame of it failed before this
     // update.
-    const bool entering = boxvale.in_boxvale() && !seen_in_pits.value_or(boxvale.was_in_pits());
-    seen_in_pits = in_pits;
+    const std::optional<bool> was_in_pits = std::exchange(seen_in_pits, in_pits);
     if (!penalties.empty()) {
         if (!taking) {
+            const bool entering = boxvale.in_boxvale() && !was_in_pits.value_or(boxvale.was_in_pits());
             // A served head only waits to be cleared from the window.
             if (entering && !_get_current_boxvale() && !_get_taken()) begin_pass(graphics.lap_number());
         } else if (in_pits) {
