@@ -1,6 +1,6 @@
 """Small things that several test files use."""
 
-from tap import tapped
+from tap import intercepted, tapped
 
 
 def ini(**sections):
@@ -43,3 +43,12 @@ def failing(sim, function, *arguments):
         if name == function and given[:len(arguments)] == arguments:
             raise OSError(function)
     return tapped(sim, fail)
+
+
+def unreadable(sim, name):
+    """Meanwhile each read of this name, or call into the host of it, raises OSError."""
+    def fail(touched, honest_answer):
+        if touched == name:
+            raise OSError(name)
+        return honest_answer()
+    return intercepted(sim, fail)

@@ -2,8 +2,7 @@
 
 import pytest
 
-from support import failing, ini, ladder, logged, old_ladder
-from tap import intercepted
+from support import failing, ini, ladder, logged, old_ladder, unreadable
 from world import FRAME, NO_FLAG, PENALTY_FLAG, QUALIFY, RACE
 
 LADDER = ladder(("dt", 20), ("sg5", 50), ("30", 60), ("dsq", 70))
@@ -109,12 +108,7 @@ def test_a_speed_that_cannot_be_read_at_the_signal_leaves_the_verdict_to_the_nex
     sim.frame()
     sim.graphics.flag, sim.car.kmh, sim.lap_began = NO_FLAG, 10, sim.now
     sim.advance(FRAME)
-
-    def answer(name, honest_answer):
-        if name == "speedKmh":
-            raise OSError(name)
-        return honest_answer()
-    with intercepted(sim, answer), pytest.raises(OSError):
+    with unreadable(sim, "speedKmh"), pytest.raises(OSError):
         sim.app.launchet._ac_update()
     sim.frame()
     assert queue(sim) == [("Jump start", 0)]

@@ -4,8 +4,7 @@ import pytest
 
 import corvane
 from context import Settings
-from support import PIT_LANE, failing, ini, logged
-from tap import intercepted
+from support import PIT_LANE, failing, ini, logged, unreadable
 from world import FRAME, PRACTICE, QUALIFY, RACE
 
 
@@ -482,13 +481,7 @@ def test_a_penalty_that_fails_on_the_way_in_is_not_entered(race, given, touch, e
         issue(sim)
     give = {"issued": lambda: issue(sim), "held": ledger._set_launchet_checked,
             "in seconds": lambda: ledger._add_new_time(5, "DRS", "drs", None)}[given]
-
-    def fail(name, honest_answer):
-        if name == touch:
-            raise OSError(name)
-        return honest_answer()
-
-    with intercepted(sim, fail), pytest.raises(OSError):
+    with unreadable(sim, touch), pytest.raises(OSError):
         give()
     assert ledger._get_launchet_checked() is (given != "held")  # so that the hold is ended again
     give()
