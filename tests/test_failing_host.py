@@ -8,6 +8,7 @@ reaches the step's caller; as the host would, it leaves out the rest of that fra
 on with the next frame.
 """
 
+import contextlib
 import ctypes
 import functools
 import itertools
@@ -18,10 +19,10 @@ from functools import partial
 from settings_files import read_settings
 from tap import tapped
 from timeline import RUNNING
-from test_robustness import HostFailure, function_of, hooks, play
-from world import FAILING, NO_FLAG, PENALTY_FLAG, PRACTICE, PRESENT, QUALIFY, RACE, Simulator
+from test_robustness import HostFailure, function_of, hooks, play, world
+from weekend import ADMIN_PASSWORD
+from world import FAILING, NO_FLAG, PENALTY_FLAG, PRACTICE, PRESENT, QUALIFY, RACE
 
-ADMIN_PASSWORD = "chequers"
 SETTINGS = read_settings()
 # The simulator spoils the laps that are cut.
 SETTINGS["admin"] = re.sub(r"(\[Custom_Shaders_Patch\][^[]*MANDATORY = )no", r"\1yes", SETTINGS["admin"])
@@ -31,12 +32,13 @@ LEARNED_LANE = re.sub(r"(?m)^(End_Spline_Position|Start_Spline_Position|Start_Po
 
 # The weekend
 
-def world(track=SETTINGS["track"]):
-    sim = Simulator(cars=3, extension=PRESENT, **{**SETTINGS, "track": track})
-    sim.cars[2].model = "safety_car"
-    sim.server_name = ""  # offline, so that nothing is downloaded
-    sim.sent, sim.checkpoints, sim.frames = [], [], 0
-    return sim
+@contextlib.contextmanager
+def started(track=SETTINGS["track"]):
+    """The world of test_robustness.py, on these settings, with the app started."""
+    with world(**{**SETTINGS, "track": track}) as sim:
+        sim.sent, sim.checkpoints, sim.frames = [], [], 0
+        sim.app.start()
+        yield sim
 
 
 class Update(partial):
@@ -290,8 +292,7 @@ def kind_of_spot(operation, session, names, touch):
 def clean_run(track=SETTINGS["track"]):
     """The outcome, and the spots: the first host call of each kind."""
     spots, kinds = [], set()
-    with world(track) as sim:
-        sim.start()
+    with started(track) as sim:
         for number, step in enumerate(weekend(sim)):
             operation, calls = (function_of(step).__module__, function_of(step).__qualname__), []
             with tapped(sim, lambda name, arguments: calls.append((name, arguments))):
@@ -308,8 +309,7 @@ def clean_run(track=SETTINGS["track"]):
 
 def struck_run(spot, track):
     """The outcome of the weekend in which the spot's host call fails."""
-    with world(track) as sim:
-        sim.start()
+    with started(track) as sim:
         steps = weekend(sim)
         play(itertools.islice(steps, spot.step))
         touches = itertools.count()
