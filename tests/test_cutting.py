@@ -232,14 +232,18 @@ def test_each_type_of_penalty_reaches_the_ledger(session, setting, described, te
     assert sim.app.cutting._get_penalty_list_desc() == described
 
 
-@pytest.mark.parametrize("kind, ended", [(RACE, True), (QUALIFY, True), (HOT_LAP, False)])
-def test_after_the_flag_or_in_another_kind_of_session_a_cut_only_spoils_the_lap(session, kind, ended):
+@pytest.mark.parametrize("kind, ended, lines", [(RACE, True, 0), (QUALIFY, True, 1), (PRACTICE, True, 1),
+                                               (HOT_LAP, False, 0)])
+def test_after_the_flag_or_in_another_kind_of_session_a_cut_only_spoils_the_lap(session, kind, ended, lines):
     sim = session(kind, extension=PRESENT)
     if ended:
         sim.app.end_session()
+    for _ in range(lines):  # in practice and qualifying the lap under way at the flag still counts
+        cross_line(sim)
+        sim.wait(2)
     assert sim.spoiled_laps == set()
     cut(sim)
-    assert (sim.spoiled_laps, sim.chat, sim.sounds, warnings(sim)) == ({1}, [], [], [])
+    assert (sim.spoiled_laps, sim.chat, sim.sounds, warnings(sim)) == ({1 + lines}, [], [], [])
 
 
 # Practice and qualifying
@@ -346,7 +350,9 @@ def qualify(sim, *laps):
 @pytest.mark.parametrize("laps, investigated, reported", [
     ([(95000, False), (96000, False), (83456, True)], ["1:23.456 on lap 3"], ["1:35.000 on lap 1"]),
     ([(95000, False), (95000, True)], [], []),
-    ([(95000, False), (83456, True), (90000, False)], ["1:23.456 on lap 2"], []),
+    ([(95000, False), (83456, True), (90000, False)], ["1:23.456 on lap 2"], ["1:30.000 on lap 3"]),
+    ([(95000, False), (90000, True), (92000, False)], ["1:30.000 on lap 2"], ["1:32.000 on lap 3"]),
+    ([(95000, False), (90000, True), (89000, False)], ["1:30.000 on lap 2"], []),
     ([(95000, False), (83456, True), (0, False)], ["1:23.456 on lap 2"], ["1:35.000 on lap 1"]),
     ([(95000, False), (83456, True), (80000, SPOILED), (90000, True)], ["1:23.456 on lap 2", "1:30.000 on lap 4"],
      ["1:35.000 on lap 1"]),
@@ -553,14 +559,17 @@ def test_the_window_is_forced_on_screen_only_while_cutting_is_on(session, enable
 
 
 @pytest.mark.parametrize("extension, through_pits, investigated, best", [
-    (ABSENT, False, True, 95000), (PRESENT, False, False, 95000), (ABSENT, True, False, 90000)])
+    (ABSENT, False, True, 95000), (PRESENT, False, False, 95000), (ABSENT, True, True, 95000)])
 def test_a_cut_on_the_lap_under_way_at_the_end_is_judged_with_its_time(session, extension, through_pits, investigated,
                                                                        best):
     sim = session(QUALIFY, extension=extension)
     qualify(sim, (95000, False))
     sim.app.end_session()
     cut(sim)
-    assert (sim.chat, warnings(sim), sim.app.cutting.invalid_qualify_lap) == ([], [], False)
+    # It still counts, so the driver is told as before the flag.
+    assert sim.chat.take() == ["KQ:Cutting on qualify lap 2, pos. 0.022"]
+    assert (warnings(sim), sim.app.cutting.invalid_qualify_lap) == ([["Cutting! Invalid lap, slow down", True, 1]],
+                                                                    True)
     if through_pits:
         sim.enter_pit_lane()
         sim.car.in_pit_lane = False
@@ -581,6 +590,7 @@ LAST_STRAIGHT = {"Cutting_Sector_0": {"Start": 0.98, "End": 0.999}}
     (QUALIFY, LAST_STRAIGHT, True, 180,
      ["KQ:Cutting on qualify lap 2, pos. 0.002", "KQ:Invalid qualify time 1:30.000 on lap 2"], 95000),
     (PRACTICE, None, False, 180, ["KQ:Cutting on lap 2, pos. 0.991"], 0),
+    (RACE, None, False, 180, ["KQ:Cutting on race lap 2, pos. 0.991", "KQ:Cutting warnings: 1/2"], 0),
 ])
 def test_a_cut_just_before_the_line_belongs_to_the_lap_that_it_ends(session, kind, zones, touches_again,
                                                                     kmh_after_line, said, best):
@@ -597,3 +607,104 @@ def test_a_cut_just_before_the_line_belongs_to_the_lap_that_it_ends(session, kin
     engine = sim.app.cutting
     assert (sim.chat, engine.best_qualify_time_ok) == (said, best)
     assert (sim.spoiled_laps, engine.invalid_qualify_lap, engine.invalid_practice_lap) == (set(), False, False)
+
+
+# A lap is judged whole
+
+AFTER_THE_LINE = {"Cutting_Sector_0": {"Start": 0.005, "End": 0.03}}
+
+
+@pytest.mark.parametrize("zones, keys, at, seconds_out, touches_again_at", [
+    # Every cut counts: a second touch, in the window of a cut from the lap before, counts on the new lap.
+    (None, {}, 0.99, 0.75, 0.0025),
+    (None, {}, 0.99, 0.75, 0.015),
+    # Off where cuts do not count before the line, and on into a place where they do beyond it.
+    (AFTER_THE_LINE, {"MAX_CUT_TIME": 5}, 0.998, 3.5, None),
+])
+def test_a_cut_costs_each_lap_on_which_it_counted(session, zones, keys, at, seconds_out, touches_again_at):
+    sim = session(QUALIFY, zones, **keys)
+    qualify(sim, (95000, False))
+    sim.drive_to(at, step=2)
+    sim.go_off_track(seconds_out)
+    if touches_again_at:
+        sim.drive_to(touches_again_at)
+        sim.go_off_track(0.5)
+    sim.wait(3)
+    assert sim.app.cutting.invalid_qualify_lap
+    assert warnings(sim) == [["Cutting! Invalid lap, slow down", True, 2]]
+    assert qualify(sim, (90000, False)) == ["KQ:Invalid qualify time 1:30.000 on lap 3"]
+
+
+@pytest.mark.parametrize("extension", [ABSENT, PRESENT])
+@pytest.mark.parametrize("frames_before", range(18, 26))
+def test_a_cut_detected_in_any_frame_about_the_line_costs_its_lap(session, extension, frames_before):
+    sim = session(QUALIFY, extension=extension)
+    qualify(sim, (95000, False))
+    # Detected 21 frames after its first one: around the frame that crosses the line.
+    sim.car.put(1 - (frames_before + 1) * FRAME * 50 / 5000, kmh=180)
+    sim.go_off_track(0.5)
+    sim.drive_to(0.01)
+    sim.graphics.iLastTime = 90000
+    sim.wait(2)
+    investigated = "KQ:Invalid qualify time 1:30.000 on lap 2" in sim.chat
+    assert investigated != (2 in sim.spoiled_laps)
+
+
+@pytest.mark.parametrize("kind, detected_after_line, judged", [
+    (QUALIFY, False, True), (QUALIFY, True, True), (PRACTICE, False, True), (RACE, False, False)])
+def test_the_grace_after_a_cut_ends_at_the_line_except_in_a_race(session, kind, detected_after_line, judged):
+    sim = session(kind, TOTAL_CUT_WARNINGS=5)
+    sim.drive_to(0.97 if detected_after_line else 0.95, step=2)
+    cut(sim)
+    sim.wait(2.25 - FRAME)
+    assert sim.app.cutting.current_lap == 2
+    sim.chat.take()
+    cut(sim)
+    engine = sim.app.cutting
+    news = [line for line in sim.chat if line.startswith("KQ:Cutting on")]
+    assert (len(news), engine.invalid_practice_lap or engine.invalid_qualify_lap) == (judged, judged and kind != RACE)
+
+
+def finish_lap_as_the_clock_runs_out(sim, lap_time):
+    """Crosses the line, and the clock runs out half a second later, before the lap's time is checked."""
+    cross_line(sim)
+    sim.graphics.iLastTime = lap_time
+    sim.wait(0.5)
+    sim.app.end_session()
+    sim.wait(1.5)
+
+
+@pytest.mark.parametrize("laps, last_lap, said", [
+    ([(95000, False)], (90000, True),
+     ["KQ:Invalid qualify time 1:30.000 on lap 2", "KQ_Best qualify lap invalid - Qualify time 1:35.000 on lap 1"]),
+    ([(95000, False), (90000, True)], (88000, False), ["KQ:Invalid qualify time 1:30.000 on lap 2"]),
+    ([(95000, False), (95000, "run wide")], (90000, False),
+     ["KQ:Invalid qualify time 1:30.000 on lap 3", "KQ_Best qualify lap invalid - Qualify time 1:35.000 on lap 1"]),
+])
+def test_the_lap_under_way_at_the_clock_is_the_one_whose_check_ends_the_session(session, laps, last_lap, said):
+    sim = session(QUALIFY, LAST_CORNER)
+    *earlier, (lap_time, how) = laps
+    qualify(sim, *earlier)
+    if how == "run wide":
+        run_wide(sim)
+    elif how:
+        cut(sim)
+    finish_lap_as_the_clock_runs_out(sim, lap_time)
+    assert qualify(sim, last_lap) == said
+    sim.context.next_rendering_blink_on = True
+    sim.wait(5)
+    assert sim.shown("Cutting") == []
+
+
+@pytest.mark.parametrize("cut_lap_through_pits, slow_lap_through_pits", [(False, False), (True, False), (False, True)])
+def test_a_cut_lap_keeps_its_verdict_and_its_report_whichever_way_it_and_the_next_end(
+        session, cut_lap_through_pits, slow_lap_through_pits):
+    sim = session(QUALIFY)
+    cut(sim)
+    sim.car.in_pit_lane = cut_lap_through_pits
+    finish_lap(sim, 90000)
+    assert sim.chat.take()[1:] == ["KQ:Invalid qualify time 1:30.000 on lap 1"]
+    sim.app.end_session()
+    # A slow lap after the clock does not put right a report of a faster one.
+    sim.car.in_pit_lane = slow_lap_through_pits
+    assert qualify(sim, (130000, False)) == ["KQ_Best qualify lap invalid - Qualify time 2:10.000 on lap 2"]

@@ -10,45 +10,44 @@ constexpr Int MINUTE = 60 * SECOND;
 
 }  // namespace
 
-// A lap that the simulator has spoiled needs no investigation. A cut that began before the line and is
-// still undecided holds the check up: if it is detected, it was made on this lap.
-void Cutting::await_lap_time() {
-    last_qualify_lap = last_lap;
-    check_qualify_time = current_time + INVALID_LAP_CHECK_DELAY;
-    spoiled_qualify_lap_check = csp_current_lap_invalidated;
-    awaited_cut = false;
-    if (spoiled_qualify_lap_check) return;
-    if (invalid_qualify_lap || cut_after_end) invalid_qualify_lap_check = true;
-    awaited_cut = is_cut_open();
-}
-
-void Cutting::follow_awaited_cut() {
-    if (awaited_cut && !(is_cut_open() && cutting_lap == last_qualify_lap)) awaited_cut = false;
+// A cut that counted on the finished lap and is still undecided holds its check up.
+bool Cutting::awaits_cut() const {
+    return (is_cut_open() || cut_unjudged) && counts_on(finished_lap.number);
 }
 
 // The lap that is under way at the flag still counts, so its check is what ends the session.
-// A lap without a time beats nothing, and neither does one that the simulator does not count.
+// A lap without a time counts for nothing, and neither does one that the simulator has spoiled.
 void Cutting::check_lap_time(Int lap_time) {
-    const bool counts = lap_time > 0 && !spoiled_qualify_lap_check;
-    const bool beats_best = counts && (best_qualify_time_ok == 0 || lap_time < best_qualify_time_ok);
-    const bool invalid = std::exchange(invalid_qualify_lap_check, false);
-    const bool investigated = beats_best && invalid;
-    if (investigated) {
-        qualify_penalty = true;
-    } else if (beats_best) {
-        best_qualify_time_ok = lap_time;
-        best_qualify_lap_ok = last_qualify_lap;
-        qualify_penalty = false;
-    }
-    if (session_ended_temp) session_ended = true;
+    const LapRecord lap = finished_lap;
+    const bool counted = lap_time > 0 && !lap.spoiled;
+    const bool investigated = counted && lap.invalid() && beats_best_valid(lap_time);
+    if (counted) rank_lap(lap, lap_time);
+    const bool ends_session = session_ended_temp && lap_under_way.after_end;
+    if (ends_session) session_ended = true;
     if (investigated) announce_investigation(lap_time);
-    if (session_ended_temp) _check_qualify_best_time();
+    if (ends_session) _check_qualify_best_time();
+}
+
+// The report is due for as long as the simulator ranks the driver on an invalid lap that beat his best
+// valid one.
+void Cutting::rank_lap(const LapRecord& lap, Int lap_time) {
+    const bool beats_best = beats_best_valid(lap_time);
+    if (!lap.invalid()) {
+        if (!beats_best) return;
+        best_qualify_time_ok = lap_time;
+        best_qualify_lap_ok = lap.number;
+        if (lap_time < best_qualify_time_invalid) qualify_penalty = false;
+        return;
+    }
+    if (beats_best) qualify_penalty = true;
+    if (best_qualify_time_invalid == 0 || lap_time < best_qualify_time_invalid)
+        best_qualify_time_invalid = lap_time;
 }
 
 void Cutting::announce_investigation(Int lap_time) const {
-    announcer(SOUND_CUTTING)
-        .report("Last lap invalid! Under investigation",
-                fill_in("Invalid qualify time {0} on lap {1}", _time_to_string(lap_time), last_qualify_lap));
+    const std::string news =
+        fill_in("Invalid qualify time {0} on lap {1}", _time_to_string(lap_time), finished_lap.number);
+    announcer(SOUND_CUTTING).report("Last lap invalid! Under investigation", news);
 }
 
 // Once its line has gone out, the report is done with, whatever becomes of its sound.

@@ -53,7 +53,8 @@ struct CutState {
     bool relevant_cutting_area = false;  // it has touched a place where cuts count
     double start_cutting_time = 0;
     double cutting_speed = 0;  // in its first frame
-    Int cutting_lap = 0;       // on which the cut began
+    Int cutting_lap = 0;       // the first lap on which it counted, where cuts count; 0 while on none
+    Int last_counted_lap = 0;  // and the last
 
     bool post_cutting = false;  // the window in which the driver may still lift is open
     double end_post_cutting_time = 0;
@@ -64,13 +65,26 @@ struct CutState {
     double reset_cutting_saved_time = 0;
     double reset_cutting_detected_time = 0;
     double last_cutting_time = 0;  // of the last detection
+    Int last_cutting_lap = 0;      // the last lap on which the last detected cut counted
+};
+
+// One lap, from its line to the check of its time: all that it is charged with, whenever it was noticed.
+struct LapRecord {
+    Int number = 0;
+    bool cut = false;           // a detected cut counted on it
+    bool lost_at_line = false;  // it began too fast after running wide at the last corner
+    bool spoiled = false;       // the simulator has spoiled it
+    bool after_end = false;     // it began after the end or a red flag, and counts for nothing
+
+    bool invalid() const { return cut || lost_at_line; }
 };
 
 // The best valid lap of a qualifying session.
 struct QualifyRecord {
     Int best_qualify_time_ok = 0;  // ms; 0 while there is none
     Int best_qualify_lap_ok = 0;
-    bool qualify_penalty = false;  // an invalid lap has beaten it, and the report is still to be sent
+    Int best_qualify_time_invalid = 0;  // ms; the fastest invalid lap that the simulator counts
+    bool qualify_penalty = false;       // the simulator ranks the driver on an invalid lap; the report is due
 };
 
 // What else a new session wipes.
@@ -78,25 +92,19 @@ struct CuttingSession {
     Int cutting_ammount = 0;  // race cuts since the last penalty
 
     Int current_lap = 1;
-    Int last_lap = 1;  // differs from it only in the frame of a line crossing
-    bool invalid_qualify_lap = false;
+    LapRecord lap_under_way{.number = 1};  // its number differs from current_lap only until the line is seen
+    LapRecord finished_lap;                // the one before it, until its time is checked
+    bool invalid_qualify_lap = false;      // the driver is warned that the lap under way is lost
     bool invalid_practice_lap = false;
-    bool csp_current_lap_invalidated = false;  // the simulator has confirmed the lap as spoiled
 
     bool qualify_sector_cutting = false;    // off the track, as the last-sector rule sees it
     bool next_qualify_lap_invalid = false;  // the coming line crossing will be judged
     Number max_start_lap_speed;             // km/h; the reference speed at the line
 
-    bool cut_after_end = false;  // the lap under way at the end was cut; only its time check hears of it
-
-    Int last_qualify_lap = 1;  // the lap whose time is awaited
-    double check_qualify_time = 0;
-    bool invalid_qualify_lap_check = false;  // that lap was invalid
-    bool spoiled_qualify_lap_check = false;  // the simulator has spoiled it
-    bool awaited_cut = false;                // a cut from that lap is undecided, and the check awaits it
+    double check_qualify_time = 0;  // when the finished lap's time is read
 
     bool session_ended_temp = false;  // the end or a red flag has been announced
-    bool session_ended = false;       // and the last lap's time has been checked
+    bool session_ended = false;       // and the time of the lap under way then has been checked
 };
 
 // Follows each cut of the local car to its verdict, and draws the consequences for the race or the lap.
@@ -176,6 +184,9 @@ private:
     }
     // Neither excused nor detected yet.
     bool is_cut_open() const { return (cutting && !cutting_saved) || post_cutting; }
+    bool counts_on(Int lap) const {
+        return cutting_lap != 0 && cutting_lap <= lap && lap <= last_counted_lap;
+    }
     // Where a cut costs the lap, and nothing more.
     static bool judges_laps(Int session) {
         return session == AC_SESSION_PRACTICE || session == AC_SESSION_QUALIFY;
@@ -197,6 +208,7 @@ private:
     // frame.cpp
     void take_snapshot(const Graphics& graphics);
     void handle_cut(Int session);
+    bool charge_laps(Int session);
     void count_race_cut();
     void announce_lap_cut(Int session, bool on_lap_under_way);
     void begin_lap(Int session);
@@ -207,8 +219,9 @@ private:
 
     // detection.cpp
     bool follow_cut(Int session);
-    bool follow_cut_on_track();
-    void begin_cut();
+    bool follow_cut_on_track(Int session);
+    void begin_cut(Int session);
+    bool is_in_grace(Int session) const;
     void judge_cut();
     void end_cut();
     bool judge_post_cut();
@@ -221,12 +234,15 @@ private:
     // last_sector.cpp
     void follow_last_sector();
     bool judge_line_speed(Int session);
-    void lose_lap_at_line(Int session, Int finished_lap);
+    void lose_lap_at_line(Int session);
 
     // best_lap.cpp
-    void await_lap_time();
-    void follow_awaited_cut();
+    bool awaits_cut() const;
+    bool beats_best_valid(Int lap_time) const {
+        return best_qualify_time_ok == 0 || lap_time < best_qualify_time_ok;
+    }
     void check_lap_time(Int lap_time);
+    void rank_lap(const LapRecord& lap, Int lap_time);
     void announce_investigation(Int lap_time) const;
     void report_best_lap(const QualifyRecord& record) const;
 };

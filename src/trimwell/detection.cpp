@@ -20,33 +20,38 @@ bool Cutting::follow_cut(Int session) {
     }
     _set_number_of_tyres_out();
     if (in_boxvale) drop_cut();
-    const bool detected = !in_boxvale && follow_cut_on_track();
+    const bool detected = !in_boxvale && follow_cut_on_track(session);
     expire_verdicts();
     if (enabled) was_cutting = cutting;
     return detected;
 }
 
-bool Cutting::follow_cut_on_track() {
+bool Cutting::follow_cut_on_track(Int session) {
     if (was_cutting) {
         number_of_tyres_out > 0 ? judge_cut() : end_cut();
     } else if (number_of_tyres_out > wheels_out_permitted) {
-        begin_cut();
+        begin_cut(session);
     }
     return post_cutting && judge_post_cut();
 }
 
-// A cut that begins inside the window of the last one replaces it, and inherits its relevance and its lap.
-void Cutting::begin_cut() {
+// A cut that begins inside the window of the last one replaces it, and inherits its relevance and its laps.
+void Cutting::begin_cut(Int session) {
     cutting = true;
     cutting_end = cutting_saved = false;
     reset_cutting_saved_time = 0;
-    if (!post_cutting) cutting_lap = current_lap;
+    if (!post_cutting) cutting_lap = last_counted_lap = 0;
     close_post_cut();
     start_cutting_time = current_time;
     cutting_speed = current_speed;
     cutting_position = car_position;
-    const bool in_grace = start_cutting_time < last_cutting_time + seconds_between_cuts;
-    in_grace ? excuse_cut() : judge_cut();
+    is_in_grace(session) ? excuse_cut() : judge_cut();
+}
+
+// Where a cut costs the lap, a cut on a new lap is judged on its own.
+bool Cutting::is_in_grace(Int session) const {
+    const bool soon_after = start_cutting_time < last_cutting_time + seconds_between_cuts;
+    return soon_after && (!judges_laps(session) || last_cutting_lap == current_lap);
 }
 
 void Cutting::judge_cut() {
@@ -76,9 +81,13 @@ void Cutting::close_post_cut() {
     end_post_cutting_time = 0;
 }
 
+// Off the track where cuts count, the cut counts on the lap under way.
 void Cutting::_check_relevant_cutting_areas() {
-    if (!relevant_cutting_area)
-        relevant_cutting_area = cutting_sectors.empty() || is_car_in_any(cutting_sectors);
+    if (last_counted_lap == current_lap) return;
+    if (!cutting_sectors.empty() && !is_car_in_any(cutting_sectors)) return;
+    relevant_cutting_area = true;
+    if (cutting_lap == 0) cutting_lap = current_lap;
+    last_counted_lap = current_lap;
 }
 
 // A cut is excused when it gained the driver nothing.
@@ -99,6 +108,7 @@ void Cutting::detect_cut() {
     cutting_detected = cut_unjudged = true;
     relevant_cutting_area = false;
     last_cutting_time = current_time;
+    last_cutting_lap = last_counted_lap;
     reset_cutting_detected_time = current_time + VERDICT_SECONDS;
 }
 

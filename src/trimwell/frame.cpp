@@ -24,20 +24,20 @@ void Cutting::_ac_update(const UserSettings& new_settings) {
     current_time = wall_clock();
     const Graphics graphics = sim_info.graphics();
     take_snapshot(graphics);
+    const Int session = graphics.session();
 
+    // The line comes first, so that whatever this frame charges goes to the lap on which it happened.
+    if (!session_ended && current_lap != lap_under_way.number) begin_lap(session);
     // A lap through the pits sets no time, so there is nothing to warn the driver of either.
     if (in_boxvale && !session_ended_temp) _set_current_lap_invalid();
     if (enabled) {
-        const Int session = graphics.session();
         follow_cut(session);
         if (cut_unjudged) handle_cut(session);
     }
-    follow_awaited_cut();
-    if (in_boxvale) invalid_qualify_lap = invalid_practice_lap = cut_after_end = false;
+    if (in_boxvale) invalid_qualify_lap = invalid_practice_lap = false;
 
-    if (!invalidate_next_qualify_lap_sectors.empty() && has_rules(graphics.session())) follow_last_sector();
-    if (!session_ended && current_lap != last_lap) begin_lap(graphics.session());
-    if (is_due(check_qualify_time, current_time) && !awaited_cut) {
+    if (!invalidate_next_qualify_lap_sectors.empty() && has_rules(session)) follow_last_sector();
+    if (is_due(check_qualify_time, current_time) && !awaits_cut()) {
         check_qualify_time = 0;
         check_lap_time(graphics.iLastTime());
     }
@@ -53,20 +53,27 @@ void Cutting::take_snapshot(const Graphics& graphics) {
     in_boxvale = boxvale.in_pits();
 }
 
-// In practice and qualifying a cut costs the lap on which it began. Once that lap is over, the simulator can
-// no longer spoil it, and the lap under way stays valid.
+// In practice and qualifying a cut costs each lap on which it counted; a lap that began after the flag counts
+// for nothing, and is not spoken of. Only the lap under way can still be spoiled.
 void Cutting::handle_cut(Int session) {
     if (session == AC_SESSION_RACE && !session_ended_temp) return count_race_cut();
     cut_unjudged = false;
-    if (!judges_laps(session)) return _set_current_lap_invalid();
+    const bool said = judges_laps(session) && charge_laps(session);
+    const bool on_lap_under_way = counts_on(current_lap);
+    if (on_lap_under_way) _set_current_lap_invalid();
+    if (said) announce_lap_cut(session, on_lap_under_way);
+}
 
-    const bool on_lap_under_way = cutting_lap == current_lap;
-    if (awaited_cut) invalid_qualify_lap_check = true;
-    if (on_lap_under_way) {
-        (session_ended_temp ? cut_after_end : invalid_lap_flag(session)) = true;
-        _set_current_lap_invalid();
+// True when one of the laps charged still counts.
+bool Cutting::charge_laps(Int session) {
+    bool counts = false;
+    for (LapRecord* lap : {&finished_lap, &lap_under_way}) {
+        if (!counts_on(lap->number)) continue;
+        lap->cut = true;
+        counts = counts || !lap->after_end;
     }
-    if (!session_ended_temp) announce_lap_cut(session, on_lap_under_way);
+    if (counts_on(lap_under_way.number) && !lap_under_way.after_end) invalid_lap_flag(session) = true;
+    return counts;
 }
 
 void Cutting::announce_lap_cut(Int session, bool on_lap_under_way) {
@@ -86,10 +93,14 @@ void Cutting::count_race_cut() {
     if (penalised) round.enter_in_ledger(penalty, offence);
     cutting_ammount = penalised ? 0 : cutting_ammount + 1;
     cut_unjudged = false;
-    _set_current_lap_invalid();
+    // A cut that counted only on the lap just finished costs the lap under way nothing.
+    const bool on_lap_under_way = counts_on(current_lap);
+    if (on_lap_under_way) _set_current_lap_invalid();
     const Int lap = online_obj.cars_list().local_lap_number();
+    const Int lap_of_cut = on_lap_under_way ? lap : cutting_lap;
     offence.lap = lap;
-    chat._add_message(CHAT_INFO, fill_in(cut_news(AC_SESSION_RACE), lap, to_thousandths(cutting_position)));
+    chat._add_message(CHAT_INFO,
+                      fill_in(cut_news(AC_SESSION_RACE), lap_of_cut, to_thousandths(cutting_position)));
     if (penalised) {
         round.announce(penalty, offence);
     } else {
@@ -98,14 +109,13 @@ void Cutting::count_race_cut() {
     }
 }
 
-// A lap starts valid, unless the way in which the car crosses the line says otherwise.
-// The crossing is done with before the driver is told how it went.
+// The lap just finished keeps its record until its time is checked. The new one starts valid, unless the way
+// in which the car crosses the line says otherwise; the crossing is done with before the driver is told.
 void Cutting::begin_lap(Int session) {
-    if (session == AC_SESSION_QUALIFY) await_lap_time();
-    csp_current_lap_invalidated = invalid_qualify_lap = invalid_practice_lap = cut_after_end = false;
-    const bool crossed_too_fast = judge_line_speed(session);
-    const Int finished_lap = std::exchange(last_lap, current_lap);
-    if (crossed_too_fast) lose_lap_at_line(session, finished_lap);
+    finished_lap = std::exchange(lap_under_way, {.number = current_lap, .after_end = session_ended_temp});
+    invalid_qualify_lap = invalid_practice_lap = false;
+    if (session == AC_SESSION_QUALIFY) check_qualify_time = current_time + INVALID_LAP_CHECK_DELAY;
+    if (judge_line_speed(session)) lose_lap_at_line(session);
 }
 
 // Has the simulator itself discard the lap. That is fair only where every driver must run the extension.
@@ -113,7 +123,7 @@ void Cutting::_set_current_lap_invalid() {
     if (!csp_invalid_lap_active || !csp_mandatory) return;
     for (int attempt = 0; attempt < SPOILING_ATTEMPTS; ++attempt) {
         if (py::attempt(ac::ext_markLapAsSpoiled).value_or(false)) {
-            csp_current_lap_invalidated = true;
+            lap_under_way.spoiled = true;
             return;
         }
     }

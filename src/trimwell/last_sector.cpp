@@ -39,17 +39,17 @@ bool Cutting::judge_line_speed(Int session) {
     if (session_ended_temp) return false;
     next_qualify_lap_invalid = false;
     const bool too_fast = current_speed > max_start_lap_speed * qual_slow_down_speed_ratio;
-    if (too_fast && judges_laps(session)) invalid_lap_flag(session) = true;
+    if (too_fast && judges_laps(session)) lap_under_way.lost_at_line = invalid_lap_flag(session) = true;
     return too_fast;
 }
 
-void Cutting::lose_lap_at_line(Int session, Int finished_lap) {
+void Cutting::lose_lap_at_line(Int session) {
     _set_current_lap_invalid();
     if (session == AC_SESSION_RACE) {
         const Int lap = online_obj.cars_list().local_lap_number();
         chat._add_message(CHAT_INFO, fill_in(LAST_SECTOR_NEWS, lap - 1, lap));
     } else if (judges_laps(session)) {
-        chat._add_message(CHAT_INFO, fill_in(LAST_SECTOR_NEWS, finished_lap, current_lap));
+        chat._add_message(CHAT_INFO, fill_in(LAST_SECTOR_NEWS, finished_lap.number, current_lap));
         notarel._add_new_blinking("Cutting at last corner! Invalid lap, slow down", BLINKING);
         announcer(SOUND_CUTTING).play_sound();
     }

@@ -61,9 +61,12 @@ MARVESSA_MODULE(trimwell, "Track-limit cutting and its window.") {
         // Laps and the session
         .METHODS(_qualify_sector, _in_qualify_sector_cutting_area, _check_qualify_best_time)
         .METHOD(_time_to_string, "lap_time")
-        .FIELDS(cutting_ammount, current_lap, last_lap, invalid_qualify_lap, invalid_practice_lap,
-                csp_current_lap_invalidated, session_ended_temp, session_ended)
+        .FIELDS(cutting_ammount, current_lap, invalid_qualify_lap, invalid_practice_lap, session_ended_temp,
+                session_ended)
+        .FIELD_AS(last_lap, lap_under_way.number)
+        .FIELD_AS(csp_current_lap_invalidated, lap_under_way.spoiled)
         .FIELDS(qualify_sector_cutting, next_qualify_lap_invalid, max_start_lap_speed)
-        .FIELDS(last_qualify_lap, check_qualify_time, invalid_qualify_lap_check, best_qualify_time_ok,
-                best_qualify_lap_ok, qualify_penalty);
+        .FIELD_AS(last_qualify_lap, finished_lap.number)
+        .VALUE_AS(invalid_qualify_lap_check, finished_lap.invalid())
+        .FIELDS(check_qualify_time, best_qualify_time_ok, best_qualify_lap_ok, qualify_penalty);
 }

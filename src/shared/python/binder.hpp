@@ -336,6 +336,7 @@ private:
 #define METHOD(name, ...) method(#name, []<class Self>(Self*) { return &Self::name; } __VA_OPT__(,) __VA_ARGS__)
 #define METHOD_AS(name, target, ...) method(#name, [](auto*) { return &target; } __VA_OPT__(,) __VA_ARGS__)
 #define FIELD_AS(name, member) field(#name, [](auto& self) -> auto& { return self.member; })
+#define VALUE_AS(name, expression) field(#name, [](auto& self) { return self.expression; })
 #define WRITABLE_FIELD(name) writable_field(#name, [](auto& self) -> auto& { return self.name; })
 #define FIELDS(...) MARVESSA_CHAIN(MARVESSA_FIELD, __VA_ARGS__)
 #define METHODS(...) MARVESSA_CHAIN(MARVESSA_METHOD, __VA_ARGS__)  // several without parameters
