@@ -57,7 +57,7 @@ def test_a_login_is_followed_by_each_command(desk):
 
 @pytest.mark.parametrize("guids, guid, admin", [
     ("7;1001;1001", 1001, True),
-    ("7; 1001", 1001, False),
+    ("2002; 1001", 1001, True),
     ("10011", 1001, False),
     ("1001;%", 1001, False),  # unreadable
     (None, 1001, False),

@@ -98,8 +98,10 @@ def test_the_app_is_mandatory_by_switch_or_else_by_version(started, switch, vers
 @pytest.mark.parametrize("guid, guids, ids, exempt", [
     ("1001", "7;1001", None, True),
     (1001, "1001", None, True),
-    ("1001", "7; 1001", None, False),
-    ("1001", None, "1001", True),
+    ("1001", "7; 1001", None, True),
+    ("1001", "7;\t1001 ", None, True),
+    ("1001", "7;10 01", None, False),
+    ("1001", None, "2002 ; 1001", True),
     ("1001", "%", "1001", True),
     ("1001", "", "1001", False),
     ("", "7;", None, False),
