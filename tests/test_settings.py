@@ -53,15 +53,18 @@ def test_a_section_name_ends_at_the_first_bracket():
     assert [parsed.has_section(name) for name in ("a", "A", "DEFAULT")] == [True, False, False]
 
 
-@pytest.mark.parametrize("broken", ["k = 1", "[A]\n[A]", "[A]\nk = 1\nK = 2", "[A]\nwords"])
-def test_a_broken_text_fails_the_start_and_fills_nothing(simulator, broken):
-    sim = simulator(rules=ini(General={"PENALTY_SECONDS": 5}), admin=broken, track=broken)
+@pytest.mark.parametrize("broken", ["k = 1", "[A]\n[A]", "[A]\nk = 1\nK = 2", "[A]\nwords", "\ufeff[A]\nk = 1"])
+@pytest.mark.parametrize("attribute", ["rulefold_content", "ac_settings_content", "circfold_content"])
+def test_a_broken_text_fails_the_start_names_its_attribute_and_fills_nothing(simulator, broken, attribute):
+    sim = simulator()
+    setattr(sim.context, attribute, broken)
     app = App(sim.context, ["rulefold", "circfold"])
-    for holder in (app.rulefold, app.circfold):
-        with pytest.raises(configparser.Error):
-            holder._ac_main()
-        assert (holder._read(), holder._get_config().sections()) == (False, [])
-    assert app.circfold.track_name == "brackwell"
+    holder = app.circfold if attribute == "circfold_content" else app.rulefold
+    with pytest.raises(configparser.Error, match=f"'{attribute}'"):
+        holder._ac_main()
+    assert (holder._read(), holder._get_config().sections()) == (False, [])
+    if holder is app.circfold:
+        assert holder.track_name == "brackwell"
     assert sim.log == []
 
 
