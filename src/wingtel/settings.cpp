@@ -66,8 +66,14 @@ bool Wingtel::has_drs_car(const Document& rules, std::string_view section) const
     return !omitted;
 }
 
+// The zone document is read as bytes; as a text it would stop the whole start-up.
 bool Wingtel::read_zones() {
-    drs_data = py::Ref<DRS>::make(online_obj.track_drs_content());
+    const py::Object content = online_obj.track_drs_content();
+    if (content.is_text()) {
+        log("DRS no penalty - the zones are a text, not bytes");
+        return false;
+    }
+    drs_data = py::Ref<DRS>::make(content);
     const bool has_zones = !zones().empty();
     if (!has_zones) log("DRS no penalty - no zone");
     return has_zones;
