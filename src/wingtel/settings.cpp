@@ -1,4 +1,5 @@
 // Start-up: whether DRS control is on, and by which rules.
+#include "host/ladder_settings.hpp"
 #include "wingtel.hpp"
 
 namespace marvessa {
@@ -106,7 +107,8 @@ void Wingtel::read_illegal_use_keys(const Document& rules, std::string_view sect
     max_illegal_uses = tolerance("MAX_ILLEGAL_USES", "Max illegal uses");
     enabled_during_safety_car = rules.flag(section, "ENABLED_DURING_SAFETY_CAR").value_or(false);
 
-    const Penalty configured = parse_single_penalty(rules.text(section, "PENALTY_TYPE").value_or(""));
+    const Penalty configured =
+        read_penalty_setting(*this, rules, section, "PENALTY_TYPE", parse_single_penalty);
     penalty_type = configured.code;
     penalty_time = configured.seconds;
 }

@@ -13,8 +13,8 @@ struct SettingsText {
     std::string_view attribute;
 };
 
-#define SETTINGS_TEXT(name)                                              \
-    SettingsText name() const {                                          \
+#define SETTINGS_TEXT(name)                                                     \
+    SettingsText name() const {                                                 \
         return {attr<py::Object>(py::name_of<#name>), std::string_view(#name)}; \
     }
 
