@@ -8,7 +8,10 @@ the game's chat, sound player and log, and `cars`, each with the laps that the s
 
 import os
 
-APP_PATH = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+# The app's folder, which holds the pictures in `images`: this file's own, when it is copied beside them
+# into an app, or else the one above it, as in the stand-in.
+HERE = os.path.dirname(os.path.abspath(__file__))
+APP_PATH = HERE if os.path.isdir(os.path.join(HERE, "images")) else os.path.dirname(HERE)
 
 WINDOW_POSITIONS = {
     "pennrow": (410, 10),

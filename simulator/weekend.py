@@ -14,6 +14,7 @@ RULES = [("cutting", "cutting", "enabled"), ("pit-lane speeding", "speeding", "e
          ("the pit-exit line", "crossing", "enabled"), ("DRS", "wingtel", "drs_penalties"),
          ("drive-throughs and stop & gos", "penalties", "enabled")]
 WHY_OFF = " (each by its switch, or by a setting that it needs and cannot read)"
+NOT_UNDERSTOOD = " is not understood, so "  # in the log line of a value that the modules read otherwise than written
 
 
 class Weekend:
@@ -32,12 +33,16 @@ class Weekend:
             chapter()
 
     def name_rules(self):
-        """Says which rules are in force, so that an organiser sees one that a slip in the settings switched off."""
+        """Says which rules are in force, so that an organiser sees one that a slip in the settings switched off,
+        and the values that the modules read otherwise than written."""
         app = self.sim.app
         on = [name for name, component, field in RULES if getattr(getattr(app, component), field)]
         off = [name for name, _, _ in RULES if name not in on]
         self.timeline.write("Rules in force: " + (", ".join(on) or "none"))
         self.timeline.write("Rules off: " + (", ".join(off) + WHY_OFF if off else "none"))
+        for line in self.sim.log:
+            if NOT_UNDERSTOOD in line:
+                self.timeline.write(line)
 
     def after_frame(self):
         self.timeline.follow()

@@ -1,5 +1,7 @@
 """The admin window: getting the rights, and sending race control's commands."""
 
+import contextlib
+
 import pytest
 
 import stewdesk
@@ -57,7 +59,7 @@ def test_a_login_is_followed_by_each_command(desk):
 
 @pytest.mark.parametrize("guids, guid, admin", [
     ("7;1001;1001", 1001, True),
-    ("7; 1001", 1001, False),
+    ("2002; 1001", 1001, True),
     ("10011", 1001, False),
     ("1001;%", 1001, False),  # unreadable
     (None, 1001, False),
@@ -122,15 +124,17 @@ def test_stars_stand_for_the_password_by_their_place(desk, field, password, mask
     assert sim.log == (["ADMIN - _ac_update - 0003 - " + log] if log else [])
 
 
-@pytest.mark.parametrize("password, error", [("§" * 128, OverflowError), ("§\ud800", ValueError)])
-def test_a_password_that_cannot_be_sent_fails_once_and_is_not_given_away(desk, password, error):
+# Too long to be sent, a password is refused as the server refuses a wrong one: without a word.
+@pytest.mark.parametrize("password, error", [("§" * 128, None), ("§\ud800", ValueError)],
+                         ids=["too long", "not UTF-8"])
+def test_a_password_that_cannot_be_sent_is_refused_and_not_given_away(desk, password, error):
     sim = desk()
     sim.type("Admin", password)
     sim.click("Admin", "Login")
-    with pytest.raises(error) as raised:
+    with pytest.raises(error) if error else contextlib.nullcontext() as raised:
         sim.frame()
     assert sent(sim) == []
-    assert "§" not in repr([raised.value, sim.log, sim.console])
+    assert "§" not in repr([raised and raised.value, sim.log, sim.console])
 
 
 @pytest.mark.parametrize("listener, flag", REQUESTS.items())

@@ -33,7 +33,8 @@ def control(started):
     """The app with DRS control on; keywords in capitals change its rules."""
     def start(zones=(BACK_STRAIGHT,), cars=1, switch=1, section="Drs", **rules):
         sim = started("wingtel", rules=ini(General={"ENABLE_DRS_PENALTIES": switch}, **{section: {**RULES, **rules}}),
-                      track=ini(Boxvale=PIT_LANE), drs_zones=document(*zones), cars=cars,
+                      track=ini(Boxvale=PIT_LANE), drs_zones=zones if isinstance(zones, str) else document(*zones),
+                      cars=cars,
                       doubles={"safety_car": safety_car()})
         sim.drs = sim.app.wingtel
         return sim
@@ -102,6 +103,7 @@ def test_rules_out_of_bounds_or_missing_get_their_defaults(control):
     ({"OMIT_CARS": "kart;formula", "zones": [("broken", 0, 0)]},
      "__init__ - DRS not active for your car (whitout DRS): formula"),
     ({"zones": [], "GAP": None}, "DRS no penalty - no zone"),
+    ({"zones": document(BACK_STRAIGHT).decode()}, "DRS no penalty - the zones are a text, not bytes"),
     ({"section": "drs"}, "NO DRS penalty - no gap in settings"),
     ({"ENABLED_AFTER_LAPS": 2.5, "MIN_SPEED": None}, "NO DRS penalty - no lap in settings"),
     ({"MIN_SPEED": 80.5, "BONUS_TIME": None}, "NO DRS penalty - no min speed in settings"),
@@ -132,7 +134,6 @@ def test_zones_come_in_the_order_of_the_document_and_stray_bytes_are_dropped():
     (b"\xef\xbb\xbf" + document(BACK_STRAIGHT), configparser.MissingSectionHeaderError),
     (document(BACK_STRAIGHT, (0.6, None, 0.7)), configparser.NoOptionError),
     (document(("0.3 ; hairpin", 0.35, 0.45)), ValueError),
-    (document(BACK_STRAIGHT).decode(), TypeError),
 ])
 def test_a_broken_zone_document_fails_the_start_up_and_leaves_drs_control_off(simulator, content, error):
     sim = simulator(rules=ini(General={"ENABLE_DRS_PENALTIES": 1}, Drs=RULES), drs_zones=content)

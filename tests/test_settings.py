@@ -6,6 +6,7 @@ import pytest
 import circfold
 import rulefold
 from app_entry import App
+from settings_files import read_settings
 from support import ini, logged
 
 UNREADABLE = object()
@@ -53,15 +54,18 @@ def test_a_section_name_ends_at_the_first_bracket():
     assert [parsed.has_section(name) for name in ("a", "A", "DEFAULT")] == [True, False, False]
 
 
-@pytest.mark.parametrize("broken", ["k = 1", "[A]\n[A]", "[A]\nk = 1\nK = 2", "[A]\nwords"])
-def test_a_broken_text_fails_the_start_and_fills_nothing(simulator, broken):
-    sim = simulator(rules=ini(General={"PENALTY_SECONDS": 5}), admin=broken, track=broken)
+@pytest.mark.parametrize("broken", ["k = 1", "[A]\n[A]", "[A]\nk = 1\nK = 2", "[A]\nwords", "\ufeff[A]\nk = 1"])
+@pytest.mark.parametrize("attribute", ["rulefold_content", "ac_settings_content", "circfold_content"])
+def test_a_broken_text_fails_the_start_names_its_attribute_and_fills_nothing(simulator, broken, attribute):
+    sim = simulator()
+    setattr(sim.context, attribute, broken)
     app = App(sim.context, ["rulefold", "circfold"])
-    for holder in (app.rulefold, app.circfold):
-        with pytest.raises(configparser.Error):
-            holder._ac_main()
-        assert (holder._read(), holder._get_config().sections()) == (False, [])
-    assert app.circfold.track_name == "brackwell"
+    holder = app.circfold if attribute == "circfold_content" else app.rulefold
+    with pytest.raises(configparser.Error, match=f"'{attribute}'"):
+        holder._ac_main()
+    assert (holder._read(), holder._get_config().sections()) == (False, [])
+    if holder is app.circfold:
+        assert holder.track_name == "brackwell"
     assert sim.log == []
 
 
@@ -98,8 +102,10 @@ def test_the_app_is_mandatory_by_switch_or_else_by_version(started, switch, vers
 @pytest.mark.parametrize("guid, guids, ids, exempt", [
     ("1001", "7;1001", None, True),
     (1001, "1001", None, True),
-    ("1001", "7; 1001", None, False),
-    ("1001", None, "1001", True),
+    ("1001", "7; 1001", None, True),
+    ("1001", "7;\t1001 ", None, True),
+    ("1001", "7;10 01", None, False),
+    ("1001", None, "2002 ; 1001", True),
     ("1001", "%", "1001", True),
     ("1001", "", "1001", False),
     ("", "7;", None, False),
@@ -109,6 +115,31 @@ def test_the_no_penalty_list(started, guid, guids, ids, exempt):
     assert sim.app.rulefold._get_guid_no_penalty() is sim.app.penalties._get_guid_no_penalty() is exempt
     assert logged(sim, "Rulefold") == ["_ac_main - NO penalty/check for this GUID!!!"] * exempt
     assert ("_read_settings - NO penalty/check for this GUID!!!" in logged(sim, "Penalties")) is exempt
+
+
+# In the example settings, which are all understood, one line is written otherwise.
+@pytest.mark.parametrize("text, line, written, reader, instead", [
+    ("rules", "PENALTY_TYPE = 5", "DSQ", "Cutting: [Cutting] PENALTY_TYPE", "a drive-through"),
+    ("rules", "PENALTY_TYPE = 10", "SG10", "Crossing: [Crossing] PENALTY_TYPE", "a drive-through"),
+    ("rules", "PENALTY_TYPE = dt", "sg 10s", "Wingtel: [Drs] PENALTY_TYPE", "a drive-through"),
+    ("rules", "PENALTY_TYPE_1 = dt", "Dt", "Speeding: [Speeding] PENALTY_TYPE_1", "a drive-through"),
+    ("rules", "PENALTY_TYPE_1 = sg10", "sg 10 s", "Launchet: [Launchet] PENALTY_TYPE_1", "a drive-through"),
+    ("rules", "BOXVALE_SPEED = 80", "80.0", "Speeding: [Speeding] BOXVALE_SPEED", "speeding is off"),
+    ("rules", "BOXVALE_SPEED = 80", "80 ; km/h", "Speeding: [Speeding] BOXVALE_SPEED", "speeding is off"),
+    ("track", "End_Spline_Position = 0.04", "0,04", "Boxvale: [Boxvale] End_Spline_Position",
+     "the pit lane is learned"),
+    ("track", "Start_Position_X = 4750", "4750,5", "Boxvale: [Boxvale] Start_Position_X", "the pit entry is learned"),
+])
+def test_a_value_that_is_not_understood_is_said_with_what_is_used_instead(simulator, text, line, written, reader,
+                                                                           instead):
+    settings = read_settings()
+    assert settings[text].count(line + "\n") == 1
+    settings[text] = settings[text].replace(line + "\n", line.split(" = ")[0] + " = " + written + "\n")
+    sim = simulator(**settings)
+    sim.start()
+    component, key = reader.split(": ")
+    assert [entry for entry in sim.log if "not understood" in entry] == [
+        f"{component}: _read_settings - {key} = {written} is not understood, so {instead}"]
 
 
 def test_names_and_paths_of_the_track(simulator):

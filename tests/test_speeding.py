@@ -187,7 +187,7 @@ def test_the_control_needs_its_switch_a_limit_and_a_ladder(on_track, settings, e
     engine = sim.app.speeding
     assert (engine._get_enabled(), engine._get_speed_limit(), engine._get_penalty_list_desc()) == (
         enabled, limit, description)
-    assert (logged(sim, "Speeding") == ["_read_settings - speeding NOT enabled"]) != enabled
+    assert (logged(sim, "Speeding")[-1:] == ["_read_settings - speeding NOT enabled"]) != enabled
 
 
 @pytest.mark.parametrize("no_entry, line", [

@@ -5,7 +5,9 @@ besides. Methods of values are not checked: 3.3's str, list and dict lack some t
 """
 
 import ast
+import importlib.util
 import io
+import shutil
 import tokenize
 from pathlib import Path
 
@@ -14,7 +16,7 @@ import pytest
 TEMPLATE = [Path(__file__).parent.parent / "simulator" / name for name in ("app_entry.py", "context.py")]
 
 # What the template may take from the standard library. Add a name only if Python 3.3's library has it.
-LIBRARY = {"importlib.import_module", "os.path.abspath", "os.path.dirname"}
+LIBRARY = {"importlib.import_module", "os.path.abspath", "os.path.dirname", "os.path.isdir", "os.path.join"}
 # Built-in names that came after 3.3, and syntax that 3.3 lacks.
 NEWER_BUILTINS = {"RecursionError", "StopAsyncIteration", "ModuleNotFoundError", "breakpoint", "aiter", "anext",
                   "EncodingWarning", "ExceptionGroup", "BaseExceptionGroup", "PythonFinalizationError"}
@@ -124,3 +126,16 @@ def test_what_3_3_lacks_is_found(source):
 
 def test_what_3_3_has_passes():
     assert faults("f(a, *b, k=1, **c)\nf(a,)\n(a, *b) = c\ndef f(a, *b, c=1, **d): pass\n@a.b(1)\ndef g(): pass") == []
+
+
+@pytest.mark.parametrize("layout", ["copied beside the pictures", "in the stand-in"])
+def test_the_context_finds_the_pictures(tmp_path, layout):
+    app = tmp_path / "app"
+    folder = app if layout == "copied beside the pictures" else app / "simulator"
+    folder.mkdir(parents=True)
+    (app / "images").mkdir()
+    shutil.copy(TEMPLATE[1], folder)
+    spec = importlib.util.spec_from_file_location("copied_context", folder / "context.py")
+    context = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(context)
+    assert context.APP_PATH == str(app)

@@ -66,6 +66,7 @@ public:
 private:
     void read_exit(const Document& track);
     void read_entry(const Document& track);
+    void say_entry_not_understood(const Document& track) const;
     void read_serving_lines(const Document& track);
 
     void remember_frame();

@@ -32,7 +32,7 @@ void Boxvale::_read_settings() {
 void Boxvale::read_exit(const Document& track) {
     const auto line = track.real(SECTION, "End_Spline_Position");
     end_position_set = line.has_value();
-    if (!line) return;
+    if (!line) return say_not_understood(track, SECTION, "End_Spline_Position", "the pit lane is learned");
     normalized_end_position = *line;
     end_position_from_settings = true;
     log("_read_settings - normalized_end_position: {0}", *line);
@@ -45,11 +45,18 @@ void Boxvale::read_entry(const Document& track) {
                           track.getfloat(SECTION, "Start_Position_Y"),
                           track.getfloat(SECTION, "Start_Position_Z")};
     });
-    if (!start_position_set) return;
+    if (!start_position_set) return say_entry_not_understood(track);
     start_position_from_settings = true;
     log("_read_settings - normalized_start_position: {0}", normalized_start_position);
     log_position("_read_settings", "start_position", start_position);
     _compute_boxvale_normalized_length();
+}
+
+void Boxvale::say_entry_not_understood(const Document& track) const {
+    for (const auto key :
+         {"Start_Spline_Position", "Start_Position_X", "Start_Position_Y", "Start_Position_Z"}) {
+        if (!track.real(SECTION, key)) say_not_understood(track, SECTION, key, "the pit entry is learned");
+    }
 }
 
 // A serving start line counts only together with a serving end line.

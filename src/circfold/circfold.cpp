@@ -22,7 +22,7 @@ bool extract(std::string_view archive, std::string_view folder) {
 
 void Circfold::_ac_main() {
     const std::string folder = fill_in("{0}/temp", online_obj.app_path());
-    const py::Object text = online_obj.circfold_content();
+    const SettingsText text = online_obj.circfold_content();
     track_dir = folder;
     local_zip_file_name = fill_in("{0}/{1}", folder, random_file_name());
     track_name = track_with_layout();

@@ -1,5 +1,6 @@
 // Start-up: whether the pit exit is watched, where it lies, and what a crossing costs.
 #include "crossing.hpp"
+#include "host/ladder_settings.hpp"
 
 namespace marvessa {
 namespace {
@@ -45,7 +46,8 @@ bool Crossing::read_exit_area() {
 }
 
 void Crossing::read_penalty() {
-    race_penalty = parse_single_penalty(rulefold.config().text("Crossing", "PENALTY_TYPE").value_or(""));
+    race_penalty =
+        read_penalty_setting(*this, rulefold.config(), "Crossing", "PENALTY_TYPE", parse_single_penalty);
 }
 
 void Crossing::log_settings() const {

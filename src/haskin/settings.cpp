@@ -36,12 +36,13 @@ void Speeding::_read_settings() {
 
 bool Speeding::read_limit(const Document& rules) {
     const auto limit = rules.whole(CONFIG_SECTION_NAME, "BOXVALE_SPEED");
+    if (!limit) say_not_understood(rules, CONFIG_SECTION_NAME, "BOXVALE_SPEED", "speeding is off");
     speed_limit = limit.value_or(0);
     return limit.has_value();
 }
 
 bool Speeding::read_penalties(const Document& rules) {
-    const auto configured = read_ladder(rules, CONFIG_SECTION_NAME, parse_penalty);
+    const auto configured = read_ladder(*this, rules, CONFIG_SECTION_NAME, parse_penalty);
     ladder = configured.value_or(Ladder::of_old_limits({}));
     return configured.has_value();
 }

@@ -6,8 +6,8 @@ namespace marvessa {
 
 void Rulefold::_ac_main() {
     const std::string folder = fill_in("{0}/temp", online_obj.app_path());
-    const py::Object admin_text = online_obj.ac_settings_content();
-    const py::Object penalty_text = online_obj.rulefold_content();
+    const SettingsText admin_text = online_obj.ac_settings_content();
+    const SettingsText penalty_text = online_obj.rulefold_content();
     const std::string guid = online_obj.driver_steam_guid();
     driver_steam_guid = guid;
     local_path = folder;

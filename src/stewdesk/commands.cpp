@@ -39,7 +39,9 @@ void Stewdesk::_ac_update() {
     if (send_password_temp.take() && !psw_text.empty()) send_login();
 }
 
+// A password too long for its length byte could never be right, so it is refused as a wrong one is.
 void Stewdesk::send_login() const {
+    if (psw_text.size() > UINT8_MAX) return;
     BinaryWriter payload;
     payload.write_string(psw_text);
     online_obj.tcp_messages_list().append("becomeAdmin", payload._get_buff());

@@ -1,5 +1,6 @@
 // Reading the league's cutting rules and the track's zones.
 #include "cutting.hpp"
+#include "host/ladder_settings.hpp"
 
 namespace marvessa {
 namespace {
@@ -75,7 +76,7 @@ void Cutting::read_rules() {
     enabled = limits.has_value();
     if (!enabled) return;
 
-    penalty = parse_single_penalty(rules.text(SECTION, "PENALTY_TYPE").value_or(""));
+    penalty = read_penalty_setting(*this, rules, SECTION, "PENALTY_TYPE", parse_single_penalty);
     if (seconds_between_cuts < MIN_SECONDS_BETWEEN_CUTS) seconds_between_cuts = MIN_SECONDS_BETWEEN_CUTS;
     max_start_lap_speed = settings_max_qualify_sector_speed;
 }

@@ -1,4 +1,5 @@
 // Start-up: whether DRS control is on, and by which rules.
+#include "host/ladder_settings.hpp"
 #include "wingtel.hpp"
 
 namespace marvessa {
@@ -66,8 +67,14 @@ bool Wingtel::has_drs_car(const Document& rules, std::string_view section) const
     return !omitted;
 }
 
+// The zone document is read as bytes; as a text it would stop the whole start-up.
 bool Wingtel::read_zones() {
-    drs_data = py::Ref<DRS>::make(online_obj.track_drs_content());
+    const py::Object content = online_obj.track_drs_content();
+    if (content.is_text()) {
+        log("DRS no penalty - the zones are a text, not bytes");
+        return false;
+    }
+    drs_data = py::Ref<DRS>::make(content);
     const bool has_zones = !zones().empty();
     if (!has_zones) log("DRS no penalty - no zone");
     return has_zones;
@@ -100,7 +107,8 @@ void Wingtel::read_illegal_use_keys(const Document& rules, std::string_view sect
     max_illegal_uses = tolerance("MAX_ILLEGAL_USES", "Max illegal uses");
     enabled_during_safety_car = rules.flag(section, "ENABLED_DURING_SAFETY_CAR").value_or(false);
 
-    const Penalty configured = parse_single_penalty(rules.text(section, "PENALTY_TYPE").value_or(""));
+    const Penalty configured =
+        read_penalty_setting(*this, rules, section, "PENALTY_TYPE", parse_single_penalty);
     penalty_type = configured.code;
     penalty_time = configured.seconds;
 }

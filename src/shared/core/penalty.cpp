@@ -39,12 +39,18 @@ std::string Penalty::display_text() const {
     return fill_in(code == TIME_PENALTY ? "{0} sec." : STOP_AND_GO_TEXT, issued_seconds());
 }
 
-Penalty parse_penalty(std::string_view setting) {
-    if (setting == DISQUALIFYING) return {std::string(DISQUALIFYING), 0};
-    if (const auto seconds = parse_whole(setting)) return {std::string(TIME_PENALTY), *seconds};
-    if (!setting.starts_with(STOP_AND_GO)) return {};
+std::optional<Penalty> known_penalty(std::string_view setting) {
+    if (setting == DRIVE_THROUGH) return Penalty{};
+    if (setting == DISQUALIFYING) return Penalty{std::string(DISQUALIFYING), 0};
+    if (const auto seconds = parse_whole(setting)) return Penalty{std::string(TIME_PENALTY), *seconds};
+    if (!setting.starts_with(STOP_AND_GO)) return std::nullopt;
     const auto stop_time = parse_whole(setting.substr(STOP_AND_GO.size()));
-    return stop_time ? Penalty{std::string(STOP_AND_GO), *stop_time} : Penalty{};
+    if (!stop_time) return std::nullopt;
+    return Penalty{std::string(STOP_AND_GO), *stop_time};
+}
+
+Penalty parse_penalty(std::string_view setting) {
+    return known_penalty(setting).value_or(Penalty{});
 }
 
 Penalty parse_single_penalty(std::string_view setting) {

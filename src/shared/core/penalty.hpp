@@ -1,6 +1,7 @@
 // A penalty as the settings name it, and the words for it.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,7 +22,9 @@ struct Penalty {
     std::string display_text() const;
 };
 
-// "dsq", "dt", a number of seconds, or "sg" and a number; anything else is a drive-through.
+// "dsq", "dt", a number of seconds, or "sg" and a number; nothing for any other text.
+std::optional<Penalty> known_penalty(std::string_view setting);
+// The same, with anything else read as a drive-through.
 Penalty parse_penalty(std::string_view setting);
 // The same for a rule that has one penalty for every offence, and never disqualifies.
 Penalty parse_single_penalty(std::string_view setting);

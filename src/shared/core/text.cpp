@@ -3,7 +3,6 @@
 #include <fmt/args.h>
 #include <fmt/format.h>
 
-#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -11,14 +10,29 @@
 namespace marvessa {
 namespace {
 
-// The number without its blanks and its plus sign, which std::from_chars would refuse.
-std::string_view bare(std::string_view text) {
+std::string_view trimmed(std::string_view text) {
     constexpr std::string_view BLANKS = " \t\r\n\f\v";
     const auto first = text.find_first_not_of(BLANKS);
     if (first == std::string_view::npos) return "";
-    text = text.substr(first, text.find_last_not_of(BLANKS) - first + 1);
+    return text.substr(first, text.find_last_not_of(BLANKS) - first + 1);
+}
+
+// The number without its blanks and its plus sign, which std::from_chars would refuse.
+std::string_view bare(std::string_view text) {
+    text = trimmed(text);
     if (text.starts_with('+') && !text.starts_with("+-")) text.remove_prefix(1);
     return text;
+}
+
+// Whether one of the items between the semicolons matches.
+template <class Match>
+bool any_item(std::string_view list, const Match& match) {
+    for (;;) {
+        const auto end = list.find(';');
+        if (match(list.substr(0, end))) return true;
+        if (end == std::string_view::npos) return false;
+        list.remove_prefix(end + 1);
+    }
 }
 
 template <class T>
@@ -61,15 +75,11 @@ std::optional<double> parse_real(std::string_view text) {
 }
 
 bool list_holds(std::string_view list, std::string_view item) {
-    std::vector<std::string> items(1);
-    for (const char character : list) {
-        if (character == ';') {
-            items.emplace_back();
-        } else {
-            items.back() += character;
-        }
-    }
-    return std::ranges::count(items, item) > 0;
+    return any_item(list, [item](std::string_view listed) { return listed == item; });
+}
+
+bool list_holds_trimmed(std::string_view list, std::string_view item) {
+    return any_item(list, [item](std::string_view listed) { return trimmed(listed) == item; });
 }
 
 std::u32string code_points(std::string_view text) {

@@ -71,6 +71,8 @@ std::optional<double> parse_real(std::string_view text);
 // Whether the item is one of those between the semicolons. They are not trimmed; an empty list is one empty
 // item.
 bool list_holds(std::string_view list, std::string_view item);
+// The same with the blanks around each item left out, for lists of what never holds a blank, such as GUIDs.
+bool list_holds_trimmed(std::string_view list, std::string_view item);
 
 // The characters of a UTF-8 text, lone surrogates included.
 std::u32string code_points(std::string_view text);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "host/context.hpp"
+#include "host/document.hpp"
 
 namespace marvessa {
 
@@ -15,6 +16,14 @@ public:
     template <class... Values>
     void log(std::string_view pattern, const Values&... values) const {
         _ac_log(py::to_python(fill_in(pattern, values...)));
+    }
+
+    // Says that a value is written but not understood, and what is used instead. A missing value is not said.
+    void say_not_understood(const Document& settings, Document::Key section, Document::Key key,
+                            std::string_view instead) const {
+        const auto value = settings.text(section, key);
+        if (value)
+            log("_read_settings - [{0}] {1} = {2} is not understood, so {3}", section, key, *value, instead);
     }
 
     const Online_Context online_obj;

@@ -7,6 +7,17 @@
 
 namespace marvessa {
 
+// A settings text, with the attribute that holds it, so that a text that does not parse can be named.
+struct SettingsText {
+    py::Object text;
+    std::string_view attribute;
+};
+
+#define SETTINGS_TEXT(name)                                                     \
+    SettingsText name() const {                                                 \
+        return {attr<py::Object>(py::name_of<#name>), std::string_view(#name)}; \
+    }
+
 struct Online_Context : py::Object {
     ATTRIBUTE(Telemetry, sim_info)
     ATTRIBUTE(UserSettings, settings)
@@ -36,9 +47,9 @@ struct Online_Context : py::Object {
     ATTRIBUTE(std::optional<int>, race_first_car_id)
     ATTRIBUTE(std::optional<int>, race_laps_completed)
 
-    ATTRIBUTE(py::Object, rulefold_content)
-    ATTRIBUTE(py::Object, ac_settings_content)
-    ATTRIBUTE(py::Object, circfold_content)
+    SETTINGS_TEXT(rulefold_content)
+    SETTINGS_TEXT(ac_settings_content)
+    SETTINGS_TEXT(circfold_content)
     ATTRIBUTE(py::Object, track_drs_content)
 
     ATTRIBUTE(bool, abcd)  // the server side takes penalty messages

@@ -28,7 +28,7 @@ Polygon Document::points(Key section, Key second_axis) const {
 }
 
 bool lists_guid(const std::optional<std::string>& list, std::string_view guid) {
-    return list && !guid.empty() && list_holds(*list, guid);
+    return list && !guid.empty() && list_holds_trimmed(*list, guid);
 }
 
 bool is_exempt_from_penalties(const Document& admin_settings, std::string_view guid) {

@@ -35,7 +35,8 @@ struct Document : py::Object {
     Polygon points(Key section, Key second_axis = "Z") const;
 };
 
-// Whether a list of GUIDs between semicolons names the driver. A driver without a GUID is on no list.
+// Whether a list of GUIDs between semicolons names the driver, blanks around them aside. A driver without a
+// GUID is on no list.
 bool lists_guid(const std::optional<std::string>& list, std::string_view guid);
 
 bool is_exempt_from_penalties(const Document& admin_settings, std::string_view guid);

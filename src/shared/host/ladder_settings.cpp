@@ -2,11 +2,32 @@
 
 namespace marvessa {
 
-std::optional<Ladder> read_ladder(const Document& rules, std::string_view section, PenaltyParser parse) {
+namespace {
+
+void say_if_no_code(const Component& reader, const Document& rules, std::string_view section,
+                    std::string_view key, std::string_view setting) {
+    if (!known_penalty(setting)) reader.say_not_understood(rules, section, key, "a drive-through");
+}
+
+}  // namespace
+
+Penalty read_penalty_setting(const Component& reader, const Document& rules, std::string_view section,
+                             std::string_view key, PenaltyParser parse) {
+    const auto setting = rules.text(section, key);
+    if (setting) say_if_no_code(reader, rules, section, key, *setting);
+    return parse(setting.value_or(""));
+}
+
+// A step counts only with its limit, so its code is said only then.
+std::optional<Ladder> read_ladder(const Component& reader, const Document& rules, std::string_view section,
+                                  PenaltyParser parse) {
     std::vector<LadderStep> steps = read_family([&](Int number) {
         return py::attempt([&] {
-            return LadderStep{parse(rules.get(section, fill_in("PENALTY_TYPE_{0}", number))),
-                              rules.getint(section, fill_in("SPEED_LIMIT_PENALTY_{0}", number))};
+            const Int limit = rules.getint(section, fill_in("SPEED_LIMIT_PENALTY_{0}", number));
+            const std::string key = fill_in("PENALTY_TYPE_{0}", number);
+            const std::string setting = rules.get(section, key);
+            say_if_no_code(reader, rules, section, key, setting);
+            return LadderStep{parse(setting), limit};
         });
     });
     if (!steps.empty()) return Ladder::of_steps(std::move(steps));

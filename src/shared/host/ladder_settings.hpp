@@ -1,10 +1,11 @@
-// Reading a speed ladder from the penalty settings, and showing it to Python.
+// Reading penalty codes and speed ladders from the penalty settings, and showing a ladder to Python.
 #pragma once
 
 #include <optional>
 #include <utility>
 
 #include "core/ladder.hpp"
+#include "host/component.hpp"
 #include "host/document.hpp"
 #include "python/binder.hpp"
 
@@ -12,8 +13,14 @@ namespace marvessa {
 
 using PenaltyParser = Penalty (*)(std::string_view setting);
 
+// The penalty that the key names, as `parse` reads it, a missing key included. A value that is no penalty
+// code is said in the reader's log.
+Penalty read_penalty_setting(const Component& reader, const Document& rules, std::string_view section,
+                             std::string_view key, PenaltyParser parse);
+
 // The section's numbered steps; without any, its three old keys; nothing when one of those is missing too.
-std::optional<Ladder> read_ladder(const Document& rules, std::string_view section, PenaltyParser parse);
+std::optional<Ladder> read_ladder(const Component& reader, const Document& rules, std::string_view section,
+                                  PenaltyParser parse);
 
 template <PenaltyParser Parse>
 std::pair<std::string, Int> code_and_seconds(const std::string& setting) {

@@ -66,6 +66,10 @@ struct Ftp : py::Object {
 struct IniParser : py::Object {
     static IniParser create();
     void read_string(const py::Object& text) const { call("read_string"_name, text); }
+    // The source names the text in a parse error.
+    void read_string(const py::Object& text, std::string_view source) const {
+        call("read_string"_name, text, source);
+    }
     bool has_section(std::string_view name) const { return call<bool>("has_section"_name, name); }
     std::vector<std::string> sections() const { return call<std::vector<std::string>>("sections"_name); }
     std::string get(std::string_view section, std::string_view key) const {

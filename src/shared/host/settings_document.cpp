@@ -10,6 +10,12 @@ void Settings_Document::read_string(const py::Object& text) {
     parser_ = parser;
 }
 
+void Settings_Document::read_named(const SettingsText& text) {
+    const IniParser parser = IniParser::create();
+    parser.read_string(text.text, text.attribute);
+    parser_ = parser;
+}
+
 std::string Settings_Document::get(const std::string& section, const std::string& key) const {
     return parser_.get(section, key);
 }
@@ -44,9 +50,9 @@ Document empty_document() {
     return {py::Ref<Settings_Document>::make()};
 }
 
-Document parsed_document(const py::Object& text) {
+Document parsed_document(const SettingsText& text) {
     const auto document = py::Ref<Settings_Document>::make();
-    document->read_string(text);
+    document->read_named(text);
     return {document};
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "host/context.hpp"
 #include "host/document.hpp"
 #include "host/library.hpp"
 #include "python/binder.hpp"
@@ -14,6 +15,7 @@ namespace marvessa {
 class Settings_Document {
 public:
     void read_string(const py::Object& text);
+    void read_named(const SettingsText& text);
 
     bool has_section(const std::string& name) const { return parser_.has_section(name); }
     std::vector<std::string> sections() const { return parser_.sections(); }
@@ -31,6 +33,6 @@ void add_settings_document(const py::Module& module);
 
 // The same document as an object that can be published. The module's table must hold the class.
 Document empty_document();
-Document parsed_document(const py::Object& text);
+Document parsed_document(const SettingsText& text);
 
 }  // namespace marvessa

@@ -114,6 +114,10 @@ bool Object::is_none() const {
     return raw() == Py_None;
 }
 
+bool Object::is_text() const {
+    return PyUnicode_Check(raw());
+}
+
 bool Object::equals(const Object& other) const {
     const std::array both{*this, other};
     const int equal = entered([&] { return PyObject_RichCompareBool(both[0].raw(), both[1].raw(), Py_EQ); });

@@ -97,6 +97,7 @@ public:
 
     bool is_set() const { return raw_ != nullptr; }
     bool is_none() const;
+    bool is_text() const;  // a str, not bytes
     bool equals(const Object& other) const;
     std::string str() const;  // str(object)
     Int length() const;       // len(object)
