@@ -18,18 +18,21 @@ Penalty read_penalty_setting(const Component& reader, const Document& rules, std
     return parse(setting.value_or(""));
 }
 
-// A step counts only with its limit, so its code is said only then.
+// A step counts only with its limit, so its code is said only then; and only once the steps are read, so that
+// a log line that fails cannot cut the ladder short.
 std::optional<Ladder> read_ladder(const Component& reader, const Document& rules, std::string_view section,
                                   PenaltyParser parse) {
-    std::vector<LadderStep> steps = read_family([&](Int number) {
+    const std::vector<std::pair<std::string, Int>> written = read_family([&](Int number) {
         return py::attempt([&] {
-            const Int limit = rules.getint(section, fill_in("SPEED_LIMIT_PENALTY_{0}", number));
-            const std::string key = fill_in("PENALTY_TYPE_{0}", number);
-            const std::string setting = rules.get(section, key);
-            say_if_no_code(reader, rules, section, key, setting);
-            return LadderStep{parse(setting), limit};
+            return std::pair{rules.get(section, fill_in("PENALTY_TYPE_{0}", number)),
+                             rules.getint(section, fill_in("SPEED_LIMIT_PENALTY_{0}", number))};
         });
     });
+    std::vector<LadderStep> steps;
+    for (Int number = 0; const auto& [setting, limit] : written) {
+        say_if_no_code(reader, rules, section, fill_in("PENALTY_TYPE_{0}", number++), setting);
+        steps.push_back({parse(setting), limit});
+    }
     if (!steps.empty()) return Ladder::of_steps(std::move(steps));
 
     return py::attempt([&] {
