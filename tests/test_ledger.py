@@ -233,6 +233,26 @@ def test_open_penalties_become_seconds_at_the_flag_once(race):
     assert sim.sounds == ["penalty"]
 
 
+# A stop & go left open costs what its clock shows, which never goes below 0.
+@pytest.mark.parametrize("standing, in_box, seconds", [(11, True, "20.0"), (6, False, "24.3")])
+def test_an_open_stop_and_go_costs_its_seconds_as_the_window_counts_them(race, standing, in_box, seconds):
+    sim = race()
+    issue(sim, stop_time=10)
+    sim.enter_pit_lane()
+    sim.car.kmh = 0
+    sim.wait(standing, step=0.375)  # the clock runs in the steps of a slow frame
+    if in_box:
+        sim.stop_in_box(5)
+    sim.leave_pit_lane()
+    sim.chat.take()
+    sim.app.end_session()
+    sim.wait(7)  # the verdict's warning goes first
+    assert sim.chat == [f"KQ_seconds penalty for penalties not taken: {seconds}",
+                        f"KQ+{seconds} seconds penalty to final time"]
+    assert sim.shown("Warning") + sim.shown("Penalty") == [f"{seconds} seconds penalty to final time",
+                                                           f"+ {seconds} sec."]
+
+
 def test_the_seconds_on_screen_keep_their_kind(race):
     sim = race()
     for seconds, text in ((5, "+ 5 sec."), (5.0, "+ 5.0 sec."), (5, "+ 5 sec.")):

@@ -47,13 +47,17 @@ void Penalties::continue_pass(double position) {
     run_stop_clock(*head(), in_box);
 }
 
-// Only the time between two frames in which the car stands in the lane counts.
+// Only the time between two frames in which the car stands in the lane counts, and the clock stops at 0:
+// standing longer earns nothing back.
 void Penalties::run_stop_clock(Penalty_Details& penalty, bool in_box) {
     const bool owes_time = penalty.stop_time > 0 && penalty.stop_time_left > 0;
     const bool runs = owes_time && !in_box && is_standing(sim_info.physics().speedKmh());
     if (runs) {
         const double now = wall_clock();
-        if (was_taking_stop_and_go) penalty.stop_time_left -= now - last_time_stop_and_go.value();
+        if (was_taking_stop_and_go) {
+            const double stood = now - last_time_stop_and_go.value();
+            penalty.stop_time_left = std::max(0.0, penalty.stop_time_left.real() - stood);
+        }
         last_time_stop_and_go = now;
     }
     was_taking_stop_and_go = runs;
