@@ -492,6 +492,27 @@ def test_under_a_red_flag_no_pass_serves_and_no_lap_counts(race, reset):
     assert sim.chat[-1] == "KQ+20 seconds penalty to final time"
 
 
+# Once the ledger stands still, the window shows what is owed and nothing that could still change.
+@pytest.mark.parametrize("when", ["in the lane", "on its last lap", "under the flag"])
+def test_under_a_red_flag_the_window_shows_the_penalty_steadily(race, when):
+    sim = race({"LAPS_TO_TAKE_PENALTY": 1, "PENALTY_SECONDS": 20})
+    if when != "under the flag":
+        issue(sim)
+    if when == "on its last lap":
+        sim.drive_laps(1)
+    sim.enter_pit_lane()
+    sim.app.red_flag()
+    if when == "under the flag":
+        issue(sim)
+    sim.leave_pit_lane()
+    drive_through(sim)
+    sim.context.next_rendering_blink_on = False
+    sim.frame()
+    ledger = sim.app.penalties
+    assert (ledger.taking, ledger._get_taking()) == (False, False)
+    assert sim.shown("Penalty") == ["1 penalty", "Cutting", "Drive through", "No pit!"]
+
+
 # Given again, as an issuer does whose verdict failed, the penalty is entered once.
 @pytest.mark.parametrize("given, touch, entered", [
     ("issued", "getCarsCount", ([1], [], ["addPenaltyRace"])),  # the allowance

@@ -28,7 +28,8 @@ std::string_view Corvane::amount_text() {
 }
 
 std::string_view Corvane::laps_left_text() {
-    if (penalties._get_taken()) return "";
+    // Under a red flag no lap counts any more.
+    if (penalties._get_taken() || penalties.red_flag()) return "";
     const Int laps = penalties._get_laps_left();
     // Out of laps, the driver is disqualified: there is no lap left to save himself in.
     if (laps == MAX_LAPS_TO_TAKE_PENALTY || laps < 0) return "";

@@ -92,7 +92,7 @@ public:
     void _reset();
     void _new_session();
     void _set_disqualified() { _disqualified = true; }
-    void _set_red_flag() { end_session = red_flag = true; }
+    void _set_red_flag();
     void _end_session(const py::Object& settings);
 
     // issuing.cpp

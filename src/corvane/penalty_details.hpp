@@ -58,6 +58,7 @@ struct Penalty_Details {
         taking = true;
         retake = false;
     }
+    void _set_not_taking() { taking = false; }
     void _set_retake() {
         retake = true;
         taking = false;

@@ -87,6 +87,13 @@ void Penalties::wipe_session() {
     LedgerSession::operator=({});
 }
 
+// From the red flag on the ledger stands still, so a pass under way ends without a verdict.
+void Penalties::_set_red_flag() {
+    end_session = red_flag = true;
+    if (taking && !penalties.empty()) head()->_set_not_taking();
+    ServingPass::operator=({});
+}
+
 // At the end of a race, once, every penalty still open becomes seconds on the final time. The total is kept
 // first; its lines go out again at a later call until the last of them has gone.
 void Penalties::_end_session(const py::Object& /*settings*/) {
