@@ -182,6 +182,30 @@ def test_a_lap_on_which_the_pit_entry_is_already_behind_does_not_count(race, pos
     assert sim.app.penalties._get_laps_left() == 2 + lap_is_free
 
 
+# With 3 laps to serve it, a penalty may be served at the next four pit entries, wherever it was issued.
+@pytest.mark.parametrize("count_at, first_lap, issued_at", [
+    (None, False, 0.1), (None, False, 0.97), (0.5, False, 0.1), (0.5, False, 0.3), (0.5, False, 0.6),
+    (0.5, False, 0.9), (0.5, False, 0.97), (0.96, False, 0.97), (0.6, True, 0.55),  # no lap counts there on the first
+    (0.5, False, "behind a served one"), (None, False, "behind a served one")])
+def test_a_penalty_has_as_many_pit_entries_wherever_it_is_issued(race, count_at, first_lap, issued_at):
+    sim = race({"LAPS_TO_TAKE_PENALTY": 3, "PENALTY_SECONDS": 20}, {"Positon_For_Penalty_Laps": count_at})
+    if not first_lap:
+        sim.drive_laps(1)
+    if issued_at == "behind a served one":
+        issue(sim)
+        issue(sim)
+        drive_through(sim)
+    else:
+        sim.drive_to(issued_at)
+        issue(sim)
+    entries = 0
+    while not sim.app.penalties.disqualified:
+        sim.drive_to(PIT_LANE["Start_Spline_Position"], step=2)
+        entries += not sim.app.penalties.disqualified
+        sim.drive(10)
+    assert entries == 4
+
+
 def test_penalties_wait_for_the_start_to_be_judged_and_line_up_behind_a_jump_start(race):
     sim = race()
     sim.new_session(RACE)

@@ -190,7 +190,7 @@ private:
     void announce_final_time(const FinalTime& final_time) const;
 
     void enqueue(const Record& penalty);
-    bool is_past_pit_entry() const;
+    bool is_counted_before_pit_entry() const;
     bool is_too_late_to_serve() const;
     void send_time_penalty(Number seconds, const std::string& cause_code,
                            const CauseParameters& parameters) const;

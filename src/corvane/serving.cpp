@@ -125,7 +125,7 @@ std::optional<Penalties::Allowance> Penalties::next_allowance() const {
     if (penalties.size() < 2 || penalties[1]->laps_left != 0) return std::nullopt;
     const Record next = penalties[1];
     const Int laps = _compute_laps_to_take_new();
-    return Allowance{next, laps, is_past_pit_entry()};
+    return Allowance{next, laps, is_counted_before_pit_entry()};
 }
 
 void Penalties::mark_taken(Penalty_Details& penalty, const std::optional<Allowance>& allowance) {
