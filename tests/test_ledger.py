@@ -453,6 +453,22 @@ def test_a_lap_completed_while_a_served_penalty_is_on_show_counts_for_the_one_be
     assert (sim.app.penalties._get_id(), sim.app.penalties._get_laps_left()) == (2, 2)
 
 
+# Shown for 100 s, the served one is cleared during the pass.
+@pytest.mark.parametrize("shown_for, taken", [(100, [True]), (1000, [True, True])])
+def test_a_pass_while_a_served_penalty_is_on_show_serves_the_one_behind(race, shown_for, taken):
+    sim = race()
+    sim.settings.duration = shown_for
+    issue(sim)
+    issue(sim)
+    drive_through(sim)
+    sim.chat.take()
+    drive_through(sim)
+    ledger = sim.app.penalties
+    assert (sim.chat, [record.taken for record in ledger.penalties]) == (
+        ["KQ_Drive through taken on lap 3", "KQ+Drive through taken"], taken)
+    assert ledger.penalties[-1].laps_left == 3
+
+
 @pytest.mark.parametrize("count_at", [None, 0.3])
 def test_a_failing_chat_does_not_count_the_lap_of_a_disqualification_twice(race, count_at):
     sim = race({"LAPS_TO_TAKE_PENALTY": 1, "PENALTY_SECONDS": 20}, {"Positon_For_Penalty_Laps": count_at})

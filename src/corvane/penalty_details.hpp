@@ -11,7 +11,9 @@ namespace marvessa {
 inline constexpr Int MAX_LAPS_TO_TAKE_PENALTY = 255;
 
 // The stop time still owed as the driver's clock shows it, in tenths: it never reads 0.0 while any is owed.
-inline Int owed_tenths(double seconds) { return seconds > 0 ? std::max<Int>(truncated(seconds * 10), 1) : 0; }
+inline Int owed_tenths(double seconds) {
+    return seconds > 0 ? std::max<Int>(truncated(seconds * 10), 1) : 0;
+}
 
 // One penalty to be served in the pit lane. Every rule about when it changes is the ledger's.
 struct Penalty_Details {

@@ -90,7 +90,7 @@ void Penalties::wipe_session() {
 // From the red flag on the ledger stands still, so a pass under way ends without a verdict.
 void Penalties::_set_red_flag() {
     end_session = red_flag = true;
-    if (taking && !penalties.empty()) head()->_set_not_taking();
+    if (taking && has_open()) first_open()->_set_not_taking();
     ServingPass::operator=({});
 }
 
