@@ -182,6 +182,30 @@ def test_a_lap_on_which_the_pit_entry_is_already_behind_does_not_count(race, pos
     assert sim.app.penalties._get_laps_left() == 2 + lap_is_free
 
 
+# With 3 laps to serve it, a penalty may be served at the next four pit entries, wherever it was issued.
+@pytest.mark.parametrize("count_at, first_lap, issued_at", [
+    (None, False, 0.1), (None, False, 0.97), (0.5, False, 0.1), (0.5, False, 0.3), (0.5, False, 0.6),
+    (0.5, False, 0.9), (0.5, False, 0.97), (0.96, False, 0.97), (0.6, True, 0.55),  # no lap counts there on the first
+    (0.5, False, "behind a served one"), (None, False, "behind a served one")])
+def test_a_penalty_has_as_many_pit_entries_wherever_it_is_issued(race, count_at, first_lap, issued_at):
+    sim = race({"LAPS_TO_TAKE_PENALTY": 3, "PENALTY_SECONDS": 20}, {"Positon_For_Penalty_Laps": count_at})
+    if not first_lap:
+        sim.drive_laps(1)
+    if issued_at == "behind a served one":
+        issue(sim)
+        issue(sim)
+        drive_through(sim)
+    else:
+        sim.drive_to(issued_at)
+        issue(sim)
+    entries = 0
+    while not sim.app.penalties.disqualified:
+        sim.drive_to(PIT_LANE["Start_Spline_Position"], step=2)
+        entries += not sim.app.penalties.disqualified
+        sim.drive(10)
+    assert entries == 4
+
+
 def test_penalties_wait_for_the_start_to_be_judged_and_line_up_behind_a_jump_start(race):
     sim = race()
     sim.new_session(RACE)
@@ -231,6 +255,26 @@ def test_open_penalties_become_seconds_at_the_flag_once(race):
                         "KQ+32.5 seconds penalty to final time"]
     assert sim.shown("Warning") + sim.shown("Penalty") == ["32.5 seconds penalty to final time", "+ 32.5 sec."]
     assert sim.sounds == ["penalty"]
+
+
+# A stop & go left open costs what its clock shows, which never goes below 0.
+@pytest.mark.parametrize("standing, in_box, seconds", [(11, True, "20.0"), (6, False, "24.3")])
+def test_an_open_stop_and_go_costs_its_seconds_as_the_window_counts_them(race, standing, in_box, seconds):
+    sim = race()
+    issue(sim, stop_time=10)
+    sim.enter_pit_lane()
+    sim.car.kmh = 0
+    sim.wait(standing, step=0.375)  # the clock runs in the steps of a slow frame
+    if in_box:
+        sim.stop_in_box(5)
+    sim.leave_pit_lane()
+    sim.chat.take()
+    sim.app.end_session()
+    sim.wait(7)  # the verdict's warning goes first
+    assert sim.chat == [f"KQ_seconds penalty for penalties not taken: {seconds}",
+                        f"KQ+{seconds} seconds penalty to final time"]
+    assert sim.shown("Warning") + sim.shown("Penalty") == [f"{seconds} seconds penalty to final time",
+                                                           f"+ {seconds} sec."]
 
 
 def test_the_seconds_on_screen_keep_their_kind(race):
@@ -403,6 +447,22 @@ def test_a_lap_completed_while_a_served_penalty_is_on_show_counts_for_the_one_be
     assert (sim.app.penalties._get_id(), sim.app.penalties._get_laps_left()) == (2, 2)
 
 
+# Shown for 100 s, the served one is cleared during the pass.
+@pytest.mark.parametrize("shown_for, taken", [(100, [True]), (1000, [True, True])])
+def test_a_pass_while_a_served_penalty_is_on_show_serves_the_one_behind(race, shown_for, taken):
+    sim = race()
+    sim.settings.duration = shown_for
+    issue(sim)
+    issue(sim)
+    drive_through(sim)
+    sim.chat.take()
+    drive_through(sim)
+    ledger = sim.app.penalties
+    assert (sim.chat, [record.taken for record in ledger.penalties]) == (
+        ["KQ_Drive through taken on lap 3", "KQ+Drive through taken"], taken)
+    assert ledger.penalties[-1].laps_left == 3
+
+
 @pytest.mark.parametrize("count_at", [None, 0.3])
 def test_a_failing_chat_does_not_count_the_lap_of_a_disqualification_twice(race, count_at):
     sim = race({"LAPS_TO_TAKE_PENALTY": 1, "PENALTY_SECONDS": 20}, {"Positon_For_Penalty_Laps": count_at})
@@ -464,6 +524,27 @@ def test_under_a_red_flag_no_pass_serves_and_no_lap_counts(race, reset):
     assert (ledger._get_taken(), ledger._get_laps_left(), ledger.disqualified, sim.chat) == (False, 3, False, [])
     sim.app.end_session()
     assert sim.chat[-1] == "KQ+20 seconds penalty to final time"
+
+
+# Once the ledger stands still, the window shows what is owed and nothing that could still change.
+@pytest.mark.parametrize("when", ["in the lane", "on its last lap", "under the flag"])
+def test_under_a_red_flag_the_window_shows_the_penalty_steadily(race, when):
+    sim = race({"LAPS_TO_TAKE_PENALTY": 1, "PENALTY_SECONDS": 20})
+    if when != "under the flag":
+        issue(sim)
+    if when == "on its last lap":
+        sim.drive_laps(1)
+    sim.enter_pit_lane()
+    sim.app.red_flag()
+    if when == "under the flag":
+        issue(sim)
+    sim.leave_pit_lane()
+    drive_through(sim)
+    sim.context.next_rendering_blink_on = False
+    sim.frame()
+    ledger = sim.app.penalties
+    assert (ledger.taking, ledger._get_taking()) == (False, False)
+    assert sim.shown("Penalty") == ["1 penalty", "Cutting", "Drive through", "No pit!"]
 
 
 # Given again, as an issuer does whose verdict failed, the penalty is entered once.

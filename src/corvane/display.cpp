@@ -28,7 +28,8 @@ std::string_view Corvane::amount_text() {
 }
 
 std::string_view Corvane::laps_left_text() {
-    if (penalties._get_taken()) return "";
+    // Under a red flag no lap counts any more.
+    if (penalties._get_taken() || penalties.red_flag()) return "";
     const Int laps = penalties._get_laps_left();
     // Out of laps, the driver is disqualified: there is no lap left to save himself in.
     if (laps == MAX_LAPS_TO_TAKE_PENALTY || laps < 0) return "";
@@ -37,13 +38,12 @@ std::string_view Corvane::laps_left_text() {
                             [&] { return fill_in(laps > 1 ? "{0} laps left" : "{0} lap left", laps); });
 }
 
-// The clock never reads 0.0 while time is still owed.
 std::string_view Corvane::time_text() {
     if (penalties._get_taken()) return "";
     if (penalties._get_stop_time() <= 0) return "No pit!";
     const double seconds = penalties._get_stop_time_left();
     if (seconds <= 0) return "Go! No pit!";
-    const Int tenths = std::max<Int>(truncated(seconds * 10), 1);
+    const Int tenths = owed_tenths(seconds);
     return clock_wording_.of({tenths}, [&] { return fill_in("{0}.{1} sec.", tenths / 10, tenths % 10); });
 }
 

@@ -1,4 +1,5 @@
 // How a penalty enters the ledger, and how many laps the driver gets to serve it.
+#include "core/lap.hpp"
 #include "penalties.hpp"
 
 namespace marvessa {
@@ -11,7 +12,7 @@ void Penalties::_add_new_to_taken(Number stop_time, const std::string& cause, bo
     const bool is_next = _get_not_taken_penalties_ammount() == 0;
     const bool ledger_decides = is_next && laps_left <= 0;
     const Int laps = ledger_decides ? _compute_laps_to_take_new() : laps_left;
-    const bool next_lap_left = ledger_decides && (current_boxvale || is_past_pit_entry());
+    const bool next_lap_left = ledger_decides && (current_boxvale || is_counted_before_pit_entry());
     const Record penalty = Record::make(0, cause, laps, is_next && current_boxvale, next_lap_left, stop_time,
                                         cause_code, cause_parm_list);
 
@@ -87,10 +88,16 @@ bool Penalties::is_too_late_to_serve() const {
     return graphics.numberOfLaps() - leader_laps <= last_laps_no_penalty.value();
 }
 
-// A driver who can no longer turn in on this lap must not lose it from the allowance.
-bool Penalties::is_past_pit_entry() const {
-    return boxvale.start_position_set() &&
-           sim_info.graphics().normalizedCarPosition() >= boxvale.normalized_start_position();
+// A lap counted before the driver can next turn into the pit lane must not be lost from the allowance.
+bool Penalties::is_counted_before_pit_entry() const {
+    if (!boxvale.start_position_set()) return false;
+    const Graphics graphics = sim_info.graphics();
+    const double position = graphics.normalizedCarPosition();
+    const double counting_place = track_positon_for_penalty_laps_set ? *track_positon_for_penalty_laps : 0;
+    // On the first lap the place counts nothing, so its next count comes after the pit entry.
+    if (track_positon_for_penalty_laps_set && graphics.lap_number() <= 1 && position < counting_place)
+        return false;
+    return is_strictly_between(counting_place, position, boxvale.normalized_start_position());
 }
 
 }  // namespace marvessa

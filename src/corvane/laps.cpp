@@ -54,12 +54,9 @@ bool Penalties::is_lap_completed(Int lap, std::optional<double> position) const 
     return last_lap > 1 && has_passed(point, last_car_norm_position.value_or(*position), *position);
 }
 
-// A served head only waits to be cleared from the window, so the lap is the next penalty's.
 void Penalties::count_lap() {
-    const bool head_waits = !penalties.empty() && _get_taken();
-    const std::size_t counted = head_waits ? 1 : 0;
-    if (penalties.size() <= counted) return;
-    const Record penalty = penalties[counted];
+    if (!has_open()) return;
+    const Record penalty = first_open();
     if (penalty->next_lap_left) {
         penalty->_set_not_next_lap_left();
     } else if (count_down(*penalty)) {

@@ -92,7 +92,7 @@ public:
     void _reset();
     void _new_session();
     void _set_disqualified() { _disqualified = true; }
-    void _set_red_flag() { end_session = red_flag = true; }
+    void _set_red_flag();
     void _end_session(const py::Object& settings);
 
     // issuing.cpp
@@ -128,9 +128,8 @@ public:
     bool _get_launchet_checked() const { return launchet_checked; }
     Number _get_tot_time_penalty() const { return tot_time_penalty; }
     Int _get_penalties_ammount() const { return std::ssize(penalties); }
-    // A taken head stays in the queue until the penalty window has shown it.
     Int _get_not_taken_penalties_ammount() const {
-        return _get_penalties_ammount() - (!penalties.empty() && _get_taken() ? 1 : 0);
+        return _get_penalties_ammount() - static_cast<Int>(served_count());
     }
 
     // The head. Each raises IndexError when the queue is empty.
@@ -182,6 +181,11 @@ private:
     };
 
     Record head() const { return first_of(penalties); }
+    // A served penalty stays at the head of the queue until the penalty window has shown it; passes and laps
+    // are the next one's meanwhile.
+    std::size_t served_count() const;
+    bool has_open() const { return penalties.size() > served_count(); }
+    Record first_open() const { return penalties.at(served_count()); }
     void play_sound() const;
 
     void read_serving_rules(const Document& rules);
@@ -190,7 +194,7 @@ private:
     void announce_final_time(const FinalTime& final_time) const;
 
     void enqueue(const Record& penalty);
-    bool is_past_pit_entry() const;
+    bool is_counted_before_pit_entry() const;
     bool is_too_late_to_serve() const;
     void send_time_penalty(Number seconds, const std::string& cause_code,
                            const CauseParameters& parameters) const;
@@ -203,11 +207,11 @@ private:
     void keep_cockpit_camera() const;
 
     void follow_pass(const Graphics& graphics);
-    void begin_pass(Int lap);
-    void continue_pass(double position);
+    void begin_pass(Penalty_Details& penalty, Int lap);
+    void continue_pass(Penalty_Details& penalty, double position);
     void run_stop_clock(Penalty_Details& penalty, bool in_box);
     void end_pass(Int lap);
-    std::optional<Retake> find_retake_reason() const;
+    std::optional<Retake> find_retake_reason(const Penalty_Details& penalty) const;
     void demand_retake(const Penalty_Details& penalty, const Retake& retake) const;
     std::optional<Allowance> next_allowance() const;
     static void mark_taken(Penalty_Details& penalty, const std::optional<Allowance>& allowance);

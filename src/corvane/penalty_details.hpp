@@ -10,6 +10,11 @@ namespace marvessa {
 // As a count of laps: the session ends too soon to serve the penalty, so it never counts down.
 inline constexpr Int MAX_LAPS_TO_TAKE_PENALTY = 255;
 
+// The stop time still owed as the driver's clock shows it, in tenths: it never reads 0.0 while any is owed.
+inline Int owed_tenths(double seconds) {
+    return seconds > 0 ? std::max<Int>(truncated(seconds * 10), 1) : 0;
+}
+
 // One penalty to be served in the pit lane. Every rule about when it changes is the ledger's.
 struct Penalty_Details {
     Penalty_Details(Int id, std::string cause, Int laps, bool current_boxvale, bool next_lap_left,
@@ -55,6 +60,7 @@ struct Penalty_Details {
         taking = true;
         retake = false;
     }
+    void _set_not_taking() { taking = false; }
     void _set_retake() {
         retake = true;
         taking = false;

@@ -12,14 +12,15 @@ void Penalties::follow_pass(const Graphics& graphics) {
     // Its own memory of the pits, so that an entry is seen even when the frame of it failed before this
     // update.
     const std::optional<bool> was_in_pits = std::exchange(seen_in_pits, in_pits);
-    if (!penalties.empty()) {
+    if (has_open()) {
         if (!taking) {
             const bool entering = boxvale.in_boxvale() && !was_in_pits.value_or(boxvale.was_in_pits());
-            // A served head only waits to be cleared from the window.
-            if (entering && !_get_current_boxvale() && !_get_taken()) begin_pass(graphics.lap_number());
+            const Record penalty = first_open();
+            if (entering && !penalty->current_boxvale) begin_pass(*penalty, graphics.lap_number());
         } else if (in_pits) {
-            if (boxvale.was_in_pits() && !_get_current_boxvale())
-                continue_pass(graphics.normalizedCarPosition());
+            const bool stays = boxvale.was_in_pits();
+            const Record penalty = first_open();
+            if (stays && !penalty->current_boxvale) continue_pass(*penalty, graphics.normalizedCarPosition());
         } else if (!boxvale.was_in_pit_stop()) {
             // Out of the lane; a verdict that could not be read is judged again in the next frame.
             end_pass(graphics.lap_number());
@@ -29,31 +30,35 @@ void Penalties::follow_pass(const Graphics& graphics) {
 
     // This also ends, without a verdict, a pass that left the pits straight from the box.
     last_no_penalty_norm_position = graphics.normalizedCarPosition();
-    if (!penalties.empty()) _set_not_current_boxvale();
+    if (has_open()) first_open()->_set_not_current_boxvale();
     taking = pit_stop = start_taking_penalty_ok = end_taking_penalty_ok = false;
 }
 
-void Penalties::begin_pass(Int lap) {
+void Penalties::begin_pass(Penalty_Details& penalty, Int lap) {
     ServingPass::operator=({.taking = true});
     start_taking_penalty_lap = lap;
-    _set_taking();
+    penalty._set_taking();
     _check_boxvale_penalty_start_position();
 }
 
-void Penalties::continue_pass(double position) {
+void Penalties::continue_pass(Penalty_Details& penalty, double position) {
     const bool in_box = boxvale.in_pit_stop();
     last_taking_penalty_norm_position = position;
     if (in_box) pit_stop = true;
-    run_stop_clock(*head(), in_box);
+    run_stop_clock(penalty, in_box);
 }
 
-// Only the time between two frames in which the car stands in the lane counts.
+// Only the time between two frames in which the car stands in the lane counts, and the clock stops at 0:
+// standing longer earns nothing back.
 void Penalties::run_stop_clock(Penalty_Details& penalty, bool in_box) {
     const bool owes_time = penalty.stop_time > 0 && penalty.stop_time_left > 0;
     const bool runs = owes_time && !in_box && is_standing(sim_info.physics().speedKmh());
     if (runs) {
         const double now = wall_clock();
-        if (was_taking_stop_and_go) penalty.stop_time_left -= now - last_time_stop_and_go.value();
+        if (was_taking_stop_and_go) {
+            const double stood = now - last_time_stop_and_go.value();
+            penalty.stop_time_left = std::max(0.0, penalty.stop_time_left.real() - stood);
+        }
         last_time_stop_and_go = now;
     }
     was_taking_stop_and_go = runs;
@@ -61,7 +66,7 @@ void Penalties::run_stop_clock(Penalty_Details& penalty, bool in_box) {
 
 // The verdict is read whole before the pass is used up, and told last.
 void Penalties::end_pass(Int lap) {
-    const Record penalty = head();
+    const Record penalty = first_open();
     const bool crossed_line = lap != start_taking_penalty_lap;
     // Not where the queue was emptied meanwhile, and the lap counted then.
     const bool lap_ended =
@@ -69,7 +74,7 @@ void Penalties::end_pass(Int lap) {
     // A penalty earned during this very pass is neither served nor charged by it: its lap counts as outside.
     const bool judged = !penalty->current_boxvale;
     if (judged) _check_boxvale_penalty_end_position();
-    const std::optional<Retake> retake = judged ? find_retake_reason() : std::nullopt;
+    const std::optional<Retake> retake = judged ? find_retake_reason(*penalty) : std::nullopt;
     const std::optional<Allowance> allowance = judged && !retake ? next_allowance() : std::nullopt;
 
     end_taking_penalty_lap = lap;
@@ -90,12 +95,12 @@ void Penalties::end_pass(Int lap) {
     }
 }
 
-std::optional<Penalties::Retake> Penalties::find_retake_reason() const {
+std::optional<Penalties::Retake> Penalties::find_retake_reason(const Penalty_Details& penalty) const {
     if (pit_stop) return Retake{"pit", "Retake penalty - Pit not permitted"};
     if (!start_taking_penalty_ok || !end_taking_penalty_ok) {
         return Retake{"pit lane", "Retake penalty - Pit lane not driven"};
     }
-    if (_get_stop_time() > 0 && _get_stop_time_left() > 0)
+    if (penalty.stop_time > 0 && penalty.stop_time_left > 0)
         return Retake{"time", "Retake penalty - Still stop time"};
     return std::nullopt;
 }
@@ -116,12 +121,19 @@ void Penalties::_set_taken() const {
     announce_taken(penalty);
 }
 
-// The allowance of the penalty behind the head, which starts once the head is served.
+// The allowance of the penalty behind the one being served, which starts once that is served.
 std::optional<Penalties::Allowance> Penalties::next_allowance() const {
-    if (penalties.size() < 2 || penalties[1]->laps_left != 0) return std::nullopt;
-    const Record next = penalties[1];
+    const std::size_t behind = served_count() + 1;
+    if (penalties.size() <= behind || penalties[behind]->laps_left != 0) return std::nullopt;
+    const Record next = penalties[behind];
     const Int laps = _compute_laps_to_take_new();
-    return Allowance{next, laps, is_past_pit_entry()};
+    return Allowance{next, laps, is_counted_before_pit_entry()};
+}
+
+std::size_t Penalties::served_count() const {
+    std::size_t served = 0;
+    while (served < penalties.size() && penalties[served]->taken) ++served;
+    return served;
 }
 
 void Penalties::mark_taken(Penalty_Details& penalty, const std::optional<Allowance>& allowance) {

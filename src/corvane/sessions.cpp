@@ -9,6 +9,16 @@ constexpr Int DEFAULT_PENALTY_SECONDS = 20;
 constexpr Int DEFAULT_LAST_SECONDS = 360;
 constexpr Int DEFAULT_LAST_LAPS = 1;
 
+// The end of a race writes its seconds to a tenth at most.
+Number to_tenth(Number seconds) {
+    return seconds.is_whole() ? seconds : Number(static_cast<double>(rounded(seconds.real() * 10)) / 10);
+}
+
+// A stop & go whose clock has run owes what its clock shows.
+Number owed_stop_time(Number left) {
+    return left.is_whole() ? left : Number(static_cast<double>(owed_tenths(left.real())) / 10);
+}
+
 }  // namespace
 
 void Penalties::_ac_main() {
@@ -77,6 +87,13 @@ void Penalties::wipe_session() {
     LedgerSession::operator=({});
 }
 
+// From the red flag on the ledger stands still, so a pass under way ends without a verdict.
+void Penalties::_set_red_flag() {
+    end_session = red_flag = true;
+    if (taking && has_open()) first_open()->_set_not_taking();
+    ServingPass::operator=({});
+}
+
 // At the end of a race, once, every penalty still open becomes seconds on the final time. The total is kept
 // first; its lines go out again at a later call until the last of them has gone.
 void Penalties::_end_session(const py::Object& /*settings*/) {
@@ -94,12 +111,12 @@ void Penalties::convert_open_penalties() {
     end_session_set = true;
     Number not_taken_seconds;
     for (const Record& penalty : std::exchange(penalties, {})) {
-        if (!penalty->taken) not_taken_seconds += penalty_seconds + penalty->stop_time_left;
+        if (!penalty->taken) not_taken_seconds += penalty_seconds + owed_stop_time(penalty->stop_time_left);
     }
     time_penalties.clear();
     if (_disqualified) return;
-    unannounced_final_time = FinalTime{tot_time_penalty, not_taken_seconds};
-    tot_time_penalty += not_taken_seconds;
+    unannounced_final_time = FinalTime{to_tenth(tot_time_penalty), to_tenth(not_taken_seconds)};
+    tot_time_penalty = to_tenth(tot_time_penalty + not_taken_seconds);
 }
 
 void Penalties::announce_final_time(const FinalTime& final_time) const {
@@ -110,7 +127,7 @@ void Penalties::announce_final_time(const FinalTime& final_time) const {
         chat._add_message(CHAT_PENALTY,
                           fill_in("seconds penalty for penalties not taken: {0}", not_taken_seconds));
     }
-    const Number total = not_taken_seconds + time_seconds;
+    const Number total = to_tenth(not_taken_seconds + time_seconds);
     if (total > 0) {
         const std::string text =
             fill_in("{0} {1} penalty to final time", total, total > 1 ? "seconds" : "second");

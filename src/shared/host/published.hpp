@@ -110,6 +110,7 @@ struct LedgerView : py::Object {
     }
 
     ATTRIBUTE(bool, disqualified)
+    ATTRIBUTE(bool, red_flag)  // the ledger stands still
     Int queue_length() const { return attr("penalties"_name).length(); }
     Int _get_penalties_ammount() const { return call<Int>("_get_penalties_ammount"_name); }
     Int _get_not_taken_penalties_ammount() const {
