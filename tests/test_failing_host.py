@@ -190,7 +190,8 @@ def safety_car(sim):
 
 
 def finish(sim):
-    """The leader laps the driver, the drive-through for DRS runs out, and the race ends with seconds to add."""
+    """The leader laps the driver, the drive-through for DRS runs out, and the race ends with nothing to add for a
+    driver disqualified."""
     leader = sim.cars[1]
     leader.put(0.48, laps=5, kmh=250)
     yield from at(sim, 0.5, frames=8)
@@ -210,7 +211,8 @@ def finish(sim):
 
 def into_an_empty_ledger(sim):
     """A short race whose first penalty is for DRS before it is enabled: a tolerated opening, then one too many.
-    As the first, the ledger reads the field for the laps to serve it."""
+    As the first, the ledger reads the field for the laps to serve it. The race ends with it open, so its seconds
+    are added to the final time."""
     sim.set_up_session(RACE, laps=12)
     yield from hooks(sim, "_new_session")
     sim.lap_began = sim.now
@@ -220,6 +222,11 @@ def into_an_empty_ledger(sim):
     yield from at(sim, 0.58, flap=1.0)
     yield from at(sim, 0.7)
     yield checkpoint(sim)
+    yield sim.app.pennrow._set_checkered_flag
+    yield from hooks(sim, "_end_session")
+    yield from at(sim, 0.8, seconds=1)
+    yield from hooks(sim, "_end_session")  # as the server closes the session
+    yield from at(sim, 0.9, seconds=1)
 
 
 def weekend(sim):

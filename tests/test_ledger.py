@@ -284,19 +284,25 @@ def test_the_seconds_on_screen_keep_their_kind(race):
         assert sim.shown("Penalty") == [text]
 
 
-@pytest.mark.parametrize("session, disqualified, chat", [
-    (RACE, False, ["KQ_seconds penalty to final time: 1", "KQ+1 second penalty to final time"]),
-    (RACE, True, []),
-    (QUALIFY, False, [])])
-def test_the_total_is_announced_only_to_a_driver_who_finished_a_race(race, session, disqualified, chat):
+@pytest.mark.parametrize("session, disqualified_by, chat", [
+    (RACE, None, ["KQ_seconds penalty to final time: 1", "KQ+1 second penalty to final time"]),
+    (RACE, "server", []),
+    (RACE, "ledger", []),
+    (QUALIFY, None, [])])
+def test_the_total_is_announced_only_to_a_driver_who_finished_a_race(race, session, disqualified_by, chat):
     sim = race()
-    sim.graphics.session = session
     sim.settings.penalty_sound = False
     sim.app.penalties._add_new_time(1, "DRS", "drs", None)
-    if disqualified:
+    if disqualified_by == "server":
         sim.app.penalties._set_disqualified()
+    if disqualified_by == "ledger":
+        issue(sim, laps=1)
+        sim.drive_laps(2)
+        sim.chat.take()
+    sim.graphics.session = session
     sim.app.end_session()
-    assert (sim.chat, sim.sounds) == (chat, [])
+    sim.frame()
+    assert (sim.chat, sim.sounds, sim.shown("Penalty")) == (chat, [], ["+ 1 sec."])
 
 
 def test_a_reset_keeps_the_disqualification_and_a_new_session_does_not(race):

@@ -106,7 +106,8 @@ void Penalties::_end_session(const py::Object& /*settings*/) {
     if (final_time.time_seconds + final_time.not_taken_seconds > 0) play_sound();
 }
 
-// The server's disqualification makes the total pointless; else the window shows the one announced.
+// A disqualification, the server's or the ledger's own, makes the total pointless; else the window shows the
+// one announced.
 void Penalties::convert_open_penalties() {
     end_session_set = true;
     Number not_taken_seconds;
@@ -114,7 +115,7 @@ void Penalties::convert_open_penalties() {
         if (!penalty->taken) not_taken_seconds += penalty_seconds + owed_stop_time(penalty->stop_time_left);
     }
     time_penalties.clear();
-    if (_disqualified) return;
+    if (_disqualified || disqualified) return;
     unannounced_final_time = FinalTime{to_tenth(tot_time_penalty), to_tenth(not_taken_seconds)};
     tot_time_penalty = to_tenth(tot_time_penalty + not_taken_seconds);
 }
