@@ -98,6 +98,20 @@ def test_an_entry_is_judged_in_the_next_frame_when_the_frame_of_it_fails(on_trac
                                                                   "KQ+5 sec. for speeding"])
 
 
+@pytest.mark.parametrize("host_call", ["getCarsCount", "isConnected", "_get_lap_completed"])
+def test_a_penalty_that_the_ledger_could_not_enter_keeps_the_speed_of_the_entry(on_track, host_call):
+    """The ledger reads the field for the laps to serve it; in the next frame the limiter is on."""
+    sim = on_track()
+    sim.drive_to(0.95)
+    sim.car.in_pit_lane, sim.car.kmh = True, 100
+    with failing(sim, host_call), pytest.raises(OSError):
+        sim.frame()
+    sim.drive(5, kmh=60)
+    assert [(record.stop_time, record.laps_left) for record in sim.app.penalties.penalties] == [(15, 3)]
+    assert (shown(sim)[:2], sim.chat) == (["100 Km/h", RED], ["KQ_Stop & go 15 sec. for speeding 100 Km/h on lap 3",
+                                                              "KQ+Stop & go 15 sec. for speeding"])
+
+
 def test_a_lap_number_that_cannot_be_read_costs_only_the_messages(on_track):
     sim = on_track()
     with failing(sim, "_get_lap_completed"), pytest.raises(OSError):
