@@ -138,6 +138,16 @@ def test_only_the_entry_is_measured(on_track):
     assert (sim.chat, sim.app.speeding.speed) == ([], 80)
 
 
+def test_a_car_that_stands_in_the_pit_lane_when_the_race_clock_starts_has_not_entered_it(on_track):
+    sim = on_track()
+    sim.new_session(RACE)
+    sim.car.put(0.97, in_pit_lane=True)
+    sim.frame()
+    sim.start_race()
+    sim.stand(1)
+    assert (shown(sim), sim.app.speeding.entry_boxvale) == ([], False)
+
+
 @pytest.mark.parametrize("switch, status", [(1, PAUSE), (0, LIVE)])
 def test_nothing_is_measured_while_paused_or_switched_off(on_track, switch, status):
     sim = on_track(switch=switch)

@@ -18,7 +18,8 @@ void Speeding::_ac_update() {
     // update.
     const bool entering = boxvale.in_boxvale() && !seen_in_pits.value_or(boxvale.was_in_pits());
     if (enabled && graphics.status() != AC_PAUSE && entering) judge_entry(graphics);
-    seen_in_pits = boxvale.in_pits();
+    // Until the pit lane has had a full frame of the session, its flags tell nothing of where the car was.
+    seen_in_pits = boxvale.first_ac_update() ? std::nullopt : std::optional(boxvale.in_pits());
     entry_speed.reset();
     if (boxvale.fully_out()) speeding = entry_boxvale = false;
     if (is_due(reset_entry_boxvale, wall_clock())) speeding = false;
