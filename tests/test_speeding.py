@@ -98,9 +98,10 @@ def test_an_entry_is_judged_in_the_next_frame_when_the_frame_of_it_fails(on_trac
                                                                   "KQ+5 sec. for speeding"])
 
 
-@pytest.mark.parametrize("host_call", ["getCarsCount", "isConnected", "_get_lap_completed"])
-def test_a_penalty_that_the_ledger_could_not_enter_keeps_the_speed_of_the_entry(on_track, host_call):
-    """The ledger reads the field for the laps to serve it; in the next frame the limiter is on."""
+@pytest.mark.parametrize("host_call", ["time", "getCarsCount", "isConnected", "_get_lap_completed"])
+def test_an_entry_whose_verdict_could_not_be_kept_is_judged_again_at_its_own_speed(on_track, host_call):
+    """The clock fails, or the ledger's read of the field for the laps to serve the penalty; from the next frame
+    the limiter is on."""
     sim = on_track()
     sim.drive_to(0.95)
     sim.car.in_pit_lane, sim.car.kmh = True, 100

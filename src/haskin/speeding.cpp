@@ -31,9 +31,9 @@ void Speeding::_ac_update() {
 // The verdict goes by the whole km/h that the driver is shown. Until it is kept, the next frame judges the
 // entry again, at the speed of the entry and not at the limiter's.
 void Speeding::judge_entry(const Graphics& graphics) {
+    if (!entry_speed) entry_speed = rounded(sim_info.physics().speedKmh());
     reset_entry_boxvale = wall_clock() + SPEEDING_FLAG_SECONDS;
     entry_boxvale = true;
-    if (!entry_speed) entry_speed = rounded(sim_info.physics().speedKmh());
     speed = *entry_speed;
     const bool too_fast = speed > speed_limit;
     const Int session = graphics.session();
