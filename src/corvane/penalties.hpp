@@ -73,7 +73,7 @@ struct ServingPass {
 struct LedgerSession {
     bool launchet_checked = false;  // the start has been judged
     bool disqualified = false;      // by the ledger, for a penalty not served in time
-    std::optional<Disqualification> unannounced_disqualification;  // recorded with it, until its lines are out
+    std::optional<Disqualification> unannounced_disqualification;  // until all its lines are out
     bool end_session_set = false;
     Int start_taking_penalty_lap = 0;
     Int end_taking_penalty_lap = 0;

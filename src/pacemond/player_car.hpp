@@ -34,8 +34,8 @@ struct Player_Car {
 
     Int id;
     bool on_the_track = false;
-    Number total_position;          // completed laps plus the place on the lap
-    bool before_light_off = false;  // the car may put the safety car's lights off
+    Number total_position;                // completed laps plus the place on the lap
+    bool before_light_off = false;        // the car may put the safety car's lights off
     bool was_short_of_light_off = false;  // seen on the track before the light-off window's end this session
 };
 
