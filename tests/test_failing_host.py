@@ -229,17 +229,47 @@ def into_an_empty_ledger(sim):
     yield from at(sim, 0.9, seconds=1)
 
 
+def out_of_laps_at_the_flag(sim):
+    """A short race whose first penalty is for speeding, with the limiter on from the frame after the entry. As
+    the first, the ledger reads the field for the laps to serve it. The stop & go is left to its last lap, which
+    is the race's, and then driven through without a stop: the driver is disqualified in the pit lane."""
+    sim.set_up_session(RACE, laps=5)
+    yield from hooks(sim, "_new_session")
+    sim.lap_began = sim.now
+    yield from at(sim, 0.9)
+    yield from at(sim, 0.945)
+    yield from at(sim, 0.951, frames=1, kmh=100, in_pit_lane=True)
+    yield from at(sim, 0.96, kmh=60, in_pit_lane=True)
+    yield from at(sim, 0.01, laps=1, kmh=60, in_pit_lane=True)
+    yield from at(sim, 0.0395, kmh=60, in_pit_lane=True)
+    yield from at(sim, 0.1)
+    yield checkpoint(sim)
+    for laps in range(2, 5):
+        yield from over_the_line(sim, laps)
+        yield from at(sim, 0.5)
+        yield checkpoint(sim)
+    yield from pit_lane(sim, 5)
+    yield from at(sim, 0.1)
+    yield checkpoint(sim)
+    yield sim.app.pennrow._set_checkered_flag
+    yield from hooks(sim, "_end_session")
+    yield from at(sim, 0.6, seconds=1)
+    yield from hooks(sim, "_end_session")
+
+
 def weekend(sim):
-    chapters = practice, qualify, start, offend, serve, safety_car, finish, into_an_empty_ledger
+    chapters = practice, qualify, start, offend, serve, safety_car, finish, into_an_empty_ledger, out_of_laps_at_the_flag
     return itertools.chain.from_iterable(chapter(sim) for chapter in chapters)
 
 
 # What the weekend comes to
 
 # Lines that carry a verdict of their own, by the verdict. A line that fails is not compared; the end-of-race
-# seconds and the qualifying report wait until they are told, while the jump-start lines are told once, as written.
+# seconds, the qualifying report and the ledger's disqualification wait until they are told, while the jump-start
+# lines are told once, as written.
 OWN_LINES = {"final time": ("penalty to final time", "penalties not taken"),
-             "qualifying report": ("Invalid qualify time", "Best qualify"), "jump start": ("for jump start",)}
+             "qualifying report": ("Invalid qualify time", "Best qualify"), "jump start": ("for jump start",),
+             "disqualification": ("Disqualified",)}
 TOLD_ONCE = {"jump start"}
 
 

@@ -469,15 +469,23 @@ def test_a_pass_while_a_served_penalty_is_on_show_serves_the_one_behind(race, sh
     assert ledger.penalties[-1].laps_left == 3
 
 
-@pytest.mark.parametrize("count_at", [None, 0.3])
-def test_a_failing_chat_does_not_count_the_lap_of_a_disqualification_twice(race, count_at):
+DISQUALIFIED = ["KQ+Disqualified! Drive through not taken", "KQ_Disqualified! Drive through not taken within 1 lap",
+                "KQ>Disqualified"]
+
+
+# The lines go out again in the next frame until the last, the server's, has gone.
+@pytest.mark.parametrize("count_at, prefix, said_before", [(None, "KQ+", 0), (0.3, "KQ+", 0), (None, "KQ_", 1),
+                                                           (None, "KQ>", 2)])
+def test_a_failing_chat_keeps_the_disqualification_until_its_lines_are_out_and_counts_its_lap_once(
+        race, count_at, prefix, said_before):
     sim = race({"LAPS_TO_TAKE_PENALTY": 1, "PENALTY_SECONDS": 20}, {"Positon_For_Penalty_Laps": count_at})
     issue(sim)
     sim.drive_laps(1)
-    with failing(sim, "_add_message"), pytest.raises(OSError):
+    with failing(sim, "_add_message", prefix), pytest.raises(OSError):
         sim.drive_laps(1)
     sim.drive(100)
-    assert (sim.app.penalties._get_laps_left(), sim.app.penalties.disqualified, sim.chat) == (-1, True, [])
+    assert (sim.app.penalties._get_laps_left(), sim.app.penalties.disqualified) == (-1, True)
+    assert (sim.chat, sim.sounds) == (DISQUALIFIED[:said_before] + DISQUALIFIED, ["penalty"])
 
 
 def test_a_failing_chat_does_not_leave_a_retaken_penalty_in_service(race):

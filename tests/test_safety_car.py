@@ -227,17 +227,20 @@ def test_a_failing_sound_does_not_spoil_the_green_light(formation):
     assert picture(formation) == GREEN
 
 
-def test_a_car_left_standing_past_the_start_position_waits_for_its_lap(race):
+# Stalled past the start position, where the server counts no lap yet, or on a slot behind it.
+@pytest.mark.parametrize("late, slot", [("backmarker", 0.996), ("backmarker", 0.97), ("car", 0.97)])
+def test_a_car_left_standing_on_the_grid_waits_for_its_lap(race, late, slot):
     sim = race(rolling=True)
-    sim.backmarker.put(0.996)  # stalled on the grid, where the server counts no lap yet
+    late_car = getattr(sim, late)
+    late_car.put(slot)
     sim.car.kmh = 1
     sim.start_race()
     sim.car.kmh = 0
     assert visit(sim, sim.rival, 0.61, 0.9) == [OFF, OFF]
-    assert visit(sim, sim.backmarker, 0.996, 0.3) == [OFF, OFF]
-    sim.backmarker.put(0.97, laps=1, in_pit_lane=True)  # the server counts its lap in the pit lane
+    assert visit(sim, late_car, slot, 0.999, 0.3) == [OFF, OFF, OFF]
+    late_car.put(0.97, laps=1, in_pit_lane=True)  # the server counts its lap in the pit lane
     sim.frame()
-    assert visit(sim, sim.backmarker, 0.04, 0.05) == [OFF, RED]
+    assert visit(sim, late_car, 0.04, 0.05) == [OFF, RED]
 
 
 def test_calling_the_safety_car_off_ends_the_rolling_start(formation):

@@ -98,6 +98,21 @@ def test_an_entry_is_judged_in_the_next_frame_when_the_frame_of_it_fails(on_trac
                                                                   "KQ+5 sec. for speeding"])
 
 
+@pytest.mark.parametrize("host_call", ["time", "getCarsCount", "isConnected", "_get_lap_completed"])
+def test_an_entry_whose_verdict_could_not_be_kept_is_judged_again_at_its_own_speed(on_track, host_call):
+    """The clock fails, or the ledger's read of the field for the laps to serve the penalty; from the next frame
+    the limiter is on."""
+    sim = on_track()
+    sim.drive_to(0.95)
+    sim.car.in_pit_lane, sim.car.kmh = True, 100
+    with failing(sim, host_call), pytest.raises(OSError):
+        sim.frame()
+    sim.drive(5, kmh=60)
+    assert [(record.stop_time, record.laps_left) for record in sim.app.penalties.penalties] == [(15, 3)]
+    assert (shown(sim)[:2], sim.chat) == (["100 Km/h", RED], ["KQ_Stop & go 15 sec. for speeding 100 Km/h on lap 3",
+                                                              "KQ+Stop & go 15 sec. for speeding"])
+
+
 def test_a_lap_number_that_cannot_be_read_costs_only_the_messages(on_track):
     sim = on_track()
     with failing(sim, "_get_lap_completed"), pytest.raises(OSError):
@@ -122,6 +137,16 @@ def test_only_the_entry_is_measured(on_track):
     sim.stop_in_box(1)
     sim.drive(20, kmh=150)
     assert (sim.chat, sim.app.speeding.speed) == ([], 80)
+
+
+def test_a_car_that_stands_in_the_pit_lane_when_the_race_clock_starts_has_not_entered_it(on_track):
+    sim = on_track()
+    sim.new_session(RACE)
+    sim.car.put(0.97, in_pit_lane=True)
+    sim.frame()
+    sim.start_race()
+    sim.stand(1)
+    assert (shown(sim), sim.app.speeding.entry_boxvale) == ([], False)
 
 
 @pytest.mark.parametrize("switch, status", [(1, PAUSE), (0, LIVE)])

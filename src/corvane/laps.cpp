@@ -26,6 +26,7 @@ void Penalties::_ac_update() {
         count_laps(graphics);
         follow_pass(graphics);
     }
+    announce_disqualification();
     keep_cockpit_camera();
 }
 
@@ -60,13 +61,13 @@ void Penalties::count_lap() {
     if (penalty->next_lap_left) {
         penalty->_set_not_next_lap_left();
     } else if (count_down(*penalty)) {
-        announce_disqualification(*penalty);
+        announce_disqualification();
     }
 }
 
 void Penalties::_lap_driven() {
     const Record penalty = head();
-    if (count_down(*penalty)) announce_disqualification(*penalty);
+    if (count_down(*penalty)) announce_disqualification();
 }
 
 // True when the lap leaves none in which to serve the penalty: the driver is out.
@@ -75,17 +76,22 @@ bool Penalties::count_down(Penalty_Details& penalty) {
     penalty._set_new_laps();
     if (penalty.laps_left >= 0) return false;
     disqualified = true;
+    unannounced_disqualification = Disqualification{penalty.stop_time, penalty.laps};
     return true;
 }
 
-void Penalties::announce_disqualification(const Penalty_Details& penalty) const {
+// The server hears of it only from the last line, so the lines go out again in a later frame until that one
+// has gone; the sound is not worth them.
+void Penalties::announce_disqualification() {
+    if (!unannounced_disqualification) return;
+    const auto [stop_time, laps] = *unannounced_disqualification;
     notarel._fixed_message("Disqualified! Penalty not taken");
-    const std::string verdict =
-        fill_in("Disqualified! {0} not taken", pit_lane_penalty_text(penalty.stop_time));
+    const std::string verdict = fill_in("Disqualified! {0} not taken", pit_lane_penalty_text(stop_time));
     chat._add_message(CHAT_OTHER_DRIVERS, verdict);
-    chat._add_message(CHAT_PENALTY, fill_in(penalty.laps > 1 ? "{0} within {1} laps" : "{0} within 1 lap",
-                                            verdict, penalty.laps));
+    chat._add_message(CHAT_PENALTY,
+                      fill_in(laps > 1 ? "{0} within {1} laps" : "{0} within 1 lap", verdict, laps));
     chat._add_message(CHAT_SERVER_COMMAND, "Disqualified");
+    unannounced_disqualification.reset();
     play_sound();
 }
 

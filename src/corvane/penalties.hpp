@@ -22,6 +22,12 @@ struct FinalTime {
     Number not_taken_seconds;  // of the penalties still open
 };
 
+// What the lines of a disqualification by the ledger name.
+struct Disqualification {
+    Number stop_time;
+    Int laps;
+};
+
 struct TimePenalty {
     Number seconds;
     std::string cause;
@@ -67,6 +73,7 @@ struct ServingPass {
 struct LedgerSession {
     bool launchet_checked = false;  // the start has been judged
     bool disqualified = false;      // by the ledger, for a penalty not served in time
+    std::optional<Disqualification> unannounced_disqualification;  // until all its lines are out
     bool end_session_set = false;
     Int start_taking_penalty_lap = 0;
     Int end_taking_penalty_lap = 0;
@@ -203,7 +210,7 @@ private:
     bool is_lap_completed(Int lap, std::optional<double> position) const;
     void count_lap();
     bool count_down(Penalty_Details& penalty);
-    void announce_disqualification(const Penalty_Details& penalty) const;
+    void announce_disqualification();
     void keep_cockpit_camera() const;
 
     void follow_pass(const Graphics& graphics);

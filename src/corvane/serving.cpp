@@ -88,7 +88,7 @@ void Penalties::end_pass(Int lap) {
         penalty->_set_retake();
         const bool out_of_laps = lap_ended && count_down(*penalty);
         demand_retake(*penalty, *retake);
-        if (out_of_laps) announce_disqualification(*penalty);
+        if (out_of_laps) announce_disqualification();
     } else if (!penalty->taken) {
         mark_taken(*penalty, allowance);
         announce_taken(penalty);

@@ -18,7 +18,9 @@ void Speeding::_ac_update() {
     // update.
     const bool entering = boxvale.in_boxvale() && !seen_in_pits.value_or(boxvale.was_in_pits());
     if (enabled && graphics.status() != AC_PAUSE && entering) judge_entry(graphics);
-    seen_in_pits = boxvale.in_pits();
+    // Until the pit lane has had a full frame of the session, its flags tell nothing of where the car was.
+    seen_in_pits = boxvale.first_ac_update() ? std::nullopt : std::optional(boxvale.in_pits());
+    entry_speed.reset();
     if (boxvale.fully_out()) speeding = entry_boxvale = false;
     if (is_due(reset_entry_boxvale, wall_clock())) speeding = false;
 
@@ -27,11 +29,12 @@ void Speeding::_ac_update() {
 }
 
 // The verdict goes by the whole km/h that the driver is shown. Until it is kept, the next frame judges the
-// entry again.
+// entry again, at the speed of the entry and not at the limiter's.
 void Speeding::judge_entry(const Graphics& graphics) {
+    if (!entry_speed) entry_speed = rounded(sim_info.physics().speedKmh());
     reset_entry_boxvale = wall_clock() + SPEEDING_FLAG_SECONDS;
     entry_boxvale = true;
-    speed = rounded(sim_info.physics().speedKmh());
+    speed = *entry_speed;
     const bool too_fast = speed > speed_limit;
     const Int session = graphics.session();
     const Penalty penalty = ladder.penalty_for(static_cast<double>(speed));

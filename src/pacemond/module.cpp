@@ -32,7 +32,7 @@ MARVESSA_MODULE(pacemond, "The safety car and its window.") {
         .METHOD(_set_new_total_position, "total_position", "before_light_off")
         .METHODS(_initialize, _set_not_on_the_track)
         .METHODS(_get_car_id, _get_on_the_track, _get_before_light_off, _get_total_position)
-        .FIELDS(id, on_the_track, total_position, before_light_off, was_before_start);
+        .FIELDS(id, on_the_track, total_position, before_light_off, was_short_of_light_off);
 
     component_class<Safety_Car>(module, "Safety_Car", "Runs the rolling start and the race safety car.")
         .METHODS(_read_settings, _ac_update, _new_session, _end_session, _set_red_flag, _save_lap)

@@ -11,9 +11,9 @@ struct Player_Car {
     void _initialize() { *this = Player_Car(id); }
     // The pits do not undo where the car has already been.
     void _set_not_on_the_track() {
-        const bool seen_before_start = was_before_start;
+        const bool seen_short_of_light_off = was_short_of_light_off;
         _initialize();
-        was_before_start = seen_before_start;
+        was_short_of_light_off = seen_short_of_light_off;
     }
 
     void _set_first_total_position(Number position, bool before) {
@@ -34,9 +34,9 @@ struct Player_Car {
 
     Int id;
     bool on_the_track = false;
-    Number total_position;          // completed laps plus the place on the lap
-    bool before_light_off = false;  // the car may put the safety car's lights off
-    bool was_before_start = false;  // seen on the track at or before the start position this session
+    Number total_position;                // completed laps plus the place on the lap
+    bool before_light_off = false;        // the car may put the safety car's lights off
+    bool was_short_of_light_off = false;  // seen on the track before the light-off window's end this session
 };
 
 }  // namespace marvessa

@@ -54,7 +54,7 @@ void Safety_Car::follow_car(Player_Car& car, const CarsList& lap_counter, Signal
     }
     const double position = ac::spline_position(car.id);
     const double total_position = static_cast<double>(lap_counter._get_lap_completed(car.id)) + position;
-    if (total_position <= normalized_start_position) car.was_before_start = true;
+    if (total_position < normalized_light_off_position_end) car.was_short_of_light_off = true;
     if (!car.on_the_track) {
         car._set_first_total_position(total_position, !is_in_light_off_window(total_position));
         return;
@@ -62,8 +62,9 @@ void Safety_Car::follow_car(Player_Car& car, const CarsList& lap_counter, Signal
     const bool puts_light_off =
         !sc_light_off && car.before_light_off && is_in_light_off_window(total_position);
     if (puts_light_off) signals.light_off = true;
-    // A car left standing past the start position on the grid has not driven the formation lap.
-    const bool passes_start = car.was_before_start && total_position > normalized_start_position;
+    // Only a car that drove the formation lap through the light-off window brings the red light, not one
+    // left standing on its grid slot.
+    const bool passes_start = car.was_short_of_light_off && total_position > normalized_start_position;
     if (sc_light_off && !red_light && passes_start) signals.red_light = true;
     car._set_new_total_position(total_position, !puts_light_off);
 }

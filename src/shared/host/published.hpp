@@ -44,6 +44,7 @@ struct PitLaneView : py::Object {
     ATTRIBUTE(bool, in_pit_stop)
     ATTRIBUTE(bool, was_in_boxvale)
     ATTRIBUTE(bool, was_in_pit_stop)
+    ATTRIBUTE(bool, first_ac_update)  // the session's first full frame is still to come
     ATTRIBUTE(double, car_position_x)
     ATTRIBUTE(double, car_position_z)
 
