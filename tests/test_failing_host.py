@@ -189,6 +189,21 @@ def safety_car(sim):
     yield from at(sim, 0.62)
 
 
+def chequered_flag(sim, position):
+    """The driver's chequered flag and the end of the race, which the server closes a moment later."""
+    yield sim.app.pennrow._set_checkered_flag
+    yield from hooks(sim, "_end_session")
+    yield from at(sim, position, seconds=1)
+    yield from hooks(sim, "_end_session")
+    yield from at(sim, position + 0.1, seconds=1)
+
+
+def short_race(sim, laps):
+    sim.set_up_session(RACE, laps=laps)
+    yield from hooks(sim, "_new_session")
+    sim.lap_began = sim.now
+
+
 def finish(sim):
     """The leader laps the driver, the drive-through for DRS runs out, and the race ends with nothing to add for a
     driver disqualified."""
@@ -202,40 +217,28 @@ def finish(sim):
         yield from over_the_line(sim, laps)
         yield from at(sim, 0.5)
         yield checkpoint(sim)
-    yield sim.app.pennrow._set_checkered_flag
-    yield from hooks(sim, "_end_session")
-    yield from at(sim, 0.6, seconds=1)
-    yield from hooks(sim, "_end_session")  # as the server closes the session
-    yield from at(sim, 0.7, seconds=1)
+    yield from chequered_flag(sim, 0.6)
 
 
 def into_an_empty_ledger(sim):
     """A short race whose first penalty is for DRS before it is enabled: a tolerated opening, then one too many.
     As the first, the ledger reads the field for the laps to serve it. The race ends with it open, so its seconds
     are added to the final time."""
-    sim.set_up_session(RACE, laps=12)
-    yield from hooks(sim, "_new_session")
-    sim.lap_began = sim.now
+    yield from short_race(sim, 12)
     yield from at(sim, 0.1)
     yield from at(sim, 0.56, frames=1, flap=1.0)
     yield from at(sim, 0.57, frames=1)
     yield from at(sim, 0.58, flap=1.0)
     yield from at(sim, 0.7)
     yield checkpoint(sim)
-    yield sim.app.pennrow._set_checkered_flag
-    yield from hooks(sim, "_end_session")
-    yield from at(sim, 0.8, seconds=1)
-    yield from hooks(sim, "_end_session")  # as the server closes the session
-    yield from at(sim, 0.9, seconds=1)
+    yield from chequered_flag(sim, 0.8)
 
 
 def out_of_laps_at_the_flag(sim):
     """A short race whose first penalty is for speeding, with the limiter on from the frame after the entry. As
     the first, the ledger reads the field for the laps to serve it. The stop & go is left to its last lap, which
     is the race's, and then driven through without a stop: the driver is disqualified in the pit lane."""
-    sim.set_up_session(RACE, laps=5)
-    yield from hooks(sim, "_new_session")
-    sim.lap_began = sim.now
+    yield from short_race(sim, 5)
     yield from at(sim, 0.9)
     yield from at(sim, 0.945)
     yield from at(sim, 0.951, frames=1, kmh=100, in_pit_lane=True)
@@ -251,14 +254,12 @@ def out_of_laps_at_the_flag(sim):
     yield from pit_lane(sim, 5)
     yield from at(sim, 0.1)
     yield checkpoint(sim)
-    yield sim.app.pennrow._set_checkered_flag
-    yield from hooks(sim, "_end_session")
-    yield from at(sim, 0.6, seconds=1)
-    yield from hooks(sim, "_end_session")
+    yield from chequered_flag(sim, 0.6)
 
 
 def weekend(sim):
-    chapters = practice, qualify, start, offend, serve, safety_car, finish, into_an_empty_ledger, out_of_laps_at_the_flag
+    chapters = (practice, qualify, start, offend, serve, safety_car, finish, into_an_empty_ledger,
+                out_of_laps_at_the_flag)
     return itertools.chain.from_iterable(chapter(sim) for chapter in chapters)
 
 
