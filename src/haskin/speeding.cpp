@@ -32,14 +32,15 @@ void Speeding::_ac_update() {
 // entry again, at the speed of the entry and not at the limiter's.
 void Speeding::judge_entry(const Graphics& graphics) {
     if (!entry_speed) entry_speed = rounded(sim_info.physics().speedKmh());
+    const Int measured = *entry_speed;  // before the clock, which may call back and end the entry
     reset_entry_boxvale = wall_clock() + SPEEDING_FLAG_SECONDS;
     entry_boxvale = true;
-    speed = *entry_speed;
-    const bool too_fast = speed > speed_limit;
+    speed = measured;
+    const bool too_fast = measured > speed_limit;
     const Int session = graphics.session();
-    const Penalty penalty = ladder.penalty_for(static_cast<double>(speed));
+    const Penalty penalty = ladder.penalty_for(static_cast<double>(measured));
     Offence offence{
-        .cause_code = PENALTY_CAUSE_SPEEDING, .name = "speeding", .kmh = speed, .in_pit_lane = true};
+        .cause_code = PENALTY_CAUSE_SPEEDING, .name = "speeding", .kmh = measured, .in_pit_lane = true};
     if (too_fast) speeding = true;
     if (too_fast && !session_ended && session == AC_SESSION_RACE)
         announcer(SOUND_SPEEDING).enter_in_ledger(penalty, offence);
