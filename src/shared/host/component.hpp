@@ -18,12 +18,15 @@ public:
         _ac_log(py::to_python(fill_in(pattern, values...)));
     }
 
-    // Says that a value is written but not understood, and what is used instead. A missing value is not said.
+    // Says that a value is written but not understood, and what is used instead.
+    void say_not_understood(Document::Key section, Document::Key key, std::string_view written,
+                            std::string_view instead) const {
+        log("_read_settings - [{0}] {1} = {2} is not understood, so {3}", section, key, written, instead);
+    }
+    // The same for a value that is read otherwise; a missing value is not said.
     void say_not_understood(const Document& settings, Document::Key section, Document::Key key,
                             std::string_view instead) const {
-        const auto value = settings.text(section, key);
-        if (value)
-            log("_read_settings - [{0}] {1} = {2} is not understood, so {3}", section, key, *value, instead);
+        if (const auto value = settings.text(section, key)) say_not_understood(section, key, *value, instead);
     }
 
     const Online_Context online_obj;

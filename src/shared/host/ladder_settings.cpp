@@ -4,9 +4,9 @@ namespace marvessa {
 
 namespace {
 
-void say_if_no_code(const Component& reader, const Document& rules, std::string_view section,
-                    std::string_view key, std::string_view setting) {
-    if (!known_penalty(setting)) reader.say_not_understood(rules, section, key, "a drive-through");
+void say_if_no_code(const Component& reader, std::string_view section, std::string_view key,
+                    std::string_view setting) {
+    if (!known_penalty(setting)) reader.say_not_understood(section, key, setting, "a drive-through");
 }
 
 }  // namespace
@@ -14,7 +14,7 @@ void say_if_no_code(const Component& reader, const Document& rules, std::string_
 Penalty read_penalty_setting(const Component& reader, const Document& rules, std::string_view section,
                              std::string_view key, PenaltyParser parse) {
     const auto setting = rules.text(section, key);
-    if (setting) say_if_no_code(reader, rules, section, key, *setting);
+    if (setting) say_if_no_code(reader, section, key, *setting);
     return parse(setting.value_or(""));
 }
 
@@ -30,7 +30,7 @@ std::optional<Ladder> read_ladder(const Component& reader, const Document& rules
     });
     std::vector<LadderStep> steps;
     for (Int number = 0; const auto& [setting, limit] : written) {
-        say_if_no_code(reader, rules, section, fill_in("PENALTY_TYPE_{0}", number++), setting);
+        say_if_no_code(reader, section, fill_in("PENALTY_TYPE_{0}", number++), setting);
         steps.push_back({parse(setting), limit});
     }
     if (!steps.empty()) return Ladder::of_steps(std::move(steps));

@@ -65,7 +65,6 @@ struct Ftp : py::Object {
 
 struct IniParser : py::Object {
     static IniParser create();
-    void read_string(const py::Object& text) const { call("read_string"_name, text); }
     // The source names the text in a parse error.
     void read_string(const py::Object& text, std::string_view source) const {
         call("read_string"_name, text, source);

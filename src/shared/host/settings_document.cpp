@@ -4,10 +4,9 @@
 
 namespace marvessa {
 
+// As the library names a text that it is given without a name.
 void Settings_Document::read_string(const py::Object& text) {
-    const IniParser parser = IniParser::create();
-    parser.read_string(text);
-    parser_ = parser;
+    read_named({text, "<string>"});
 }
 
 void Settings_Document::read_named(const SettingsText& text) {
