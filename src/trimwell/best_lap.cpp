@@ -19,9 +19,7 @@ bool Cutting::awaits_cut() const {
 // A lap without a time counts for nothing, and neither does one that the simulator has spoiled.
 void Cutting::check_lap_time(Int lap_time) {
     const LapRecord lap = finished_lap;
-    const bool counted = lap_time > 0 && !lap.spoiled;
-    const bool investigated = counted && lap.invalid() && beats_best_valid(lap_time);
-    if (counted) rank_lap(lap, lap_time);
+    const bool investigated = lap_time > 0 && !lap.spoiled && rank_lap(lap, lap_time);
     const bool ends_session = session_ended_temp && lap_under_way.after_end;
     if (ends_session) session_ended = true;
     if (investigated) announce_investigation(lap_time);
@@ -29,19 +27,20 @@ void Cutting::check_lap_time(Int lap_time) {
 }
 
 // The report is due for as long as the simulator ranks the driver on an invalid lap that beat his best
-// valid one.
-void Cutting::rank_lap(const LapRecord& lap, Int lap_time) {
-    const bool beats_best = beats_best_valid(lap_time);
+// valid one. True when this lap is such a lap, and so under investigation.
+bool Cutting::rank_lap(const LapRecord& lap, Int lap_time) {
+    const bool beats_best = best_qualify_time_ok == 0 || lap_time < best_qualify_time_ok;
     if (!lap.invalid()) {
-        if (!beats_best) return;
+        if (!beats_best) return false;
         best_qualify_time_ok = lap_time;
         best_qualify_lap_ok = lap.number;
         if (lap_time < best_qualify_time_invalid) qualify_penalty = false;
-        return;
+        return false;
     }
     if (beats_best) qualify_penalty = true;
     if (best_qualify_time_invalid == 0 || lap_time < best_qualify_time_invalid)
         best_qualify_time_invalid = lap_time;
+    return beats_best;
 }
 
 void Cutting::announce_investigation(Int lap_time) const {

@@ -238,11 +238,8 @@ private:
 
     // best_lap.cpp
     bool awaits_cut() const;
-    bool beats_best_valid(Int lap_time) const {
-        return best_qualify_time_ok == 0 || lap_time < best_qualify_time_ok;
-    }
     void check_lap_time(Int lap_time);
-    void rank_lap(const LapRecord& lap, Int lap_time);
+    bool rank_lap(const LapRecord& lap, Int lap_time);
     void announce_investigation(Int lap_time) const;
     void report_best_lap(const QualifyRecord& record) const;
 };
