@@ -8,10 +8,12 @@ the game's chat, sound player and log, and `cars`, each with the laps that the s
 
 import os
 
-# The app's folder, which holds the pictures in `images`: this file's own, when it is copied beside them
-# into an app, or else the one above it, as in the stand-in.
+# The pictures are in `images` inside OBJECTS_PATH, a folder of the app's, or in the app's folder itself when
+# it is empty. The app's folder is this file's own when it is copied there, or else the one above it, as in the
+# stand-in.
+OBJECTS_PATH = ""
 HERE = os.path.dirname(os.path.abspath(__file__))
-APP_PATH = HERE if os.path.isdir(os.path.join(HERE, "images")) else os.path.dirname(HERE)
+APP_PATH = HERE if os.path.isdir(os.path.join(HERE, OBJECTS_PATH, "images")) else os.path.dirname(HERE)
 
 WINDOW_POSITIONS = {
     "pennrow": (410, 10),
@@ -108,7 +110,7 @@ class Online_Context:
         self.cars_list = CarsList(world.cars)
 
         self.app_path = APP_PATH
-        self.objects_path = ""
+        self.objects_path = OBJECTS_PATH
         self.ac_video_width = 1280
         self.ac_video_hight = 720
         self.settings_app_active = False

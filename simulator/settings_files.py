@@ -30,8 +30,6 @@ def read_settings(folder=EXAMPLES):
                 content = content.decode()
                 document = rulefold.Settings_Document()
                 document.read_string(content)
-                if name == "rules":
-                    document.getboolean("General", "ENABLE_CROSSING_PENALTIES")  # the one required key
         except (OSError, ValueError, configparser.Error) as error:
             sys.exit(f"{path}: {WITH_BOM if raw.startswith(codecs.BOM_UTF8) else one_line(error)}")
         settings[name] = content

@@ -1,5 +1,6 @@
 """What holds for every class, seen on a few of them."""
 
+import contextlib
 import gc
 import sys
 
@@ -25,6 +26,28 @@ def test_arguments_go_by_position_or_keyword(started):
 def test_a_wrong_call_is_a_type_error(started, arguments, keywords):
     with pytest.raises(TypeError):
         started().app.boxvale._is_between(*arguments, **keywords)
+
+
+@pytest.mark.parametrize("component, hook, arguments, error", [
+    ("wingtel", "_set_first_lap_enabled", (3,), None),
+    ("wingtel", "_set_first_lap_enabled", (3.0,), None),
+    ("wingtel", "_set_first_lap_enabled", ("3",), TypeError),
+    ("safety_car", "_race_safety_car_this_lap", (((1, 2.0), [0, 2, "ignored"]),), None),
+    ("safety_car", "_race_safety_car_this_lap", ([[1.0, 2]],), TypeError),
+    ("safety_car", "_race_safety_car_this_lap", ([[0, 2], [2, 2]],), IndexError),
+    ("safety_car", "_race_safety_car_this_lap", ([[1, "2"]],), TypeError),
+    ("penalties", "_add_new_to_taken_last_driver", (7, 10.5, "cut", ["100"]), None),
+    ("penalties", "_add_new_to_taken_last_driver", (7, 0, "swap", None), None),
+    ("penalties", "_add_new_to_taken_last_driver", (7.0, 0, "cut", None), TypeError),
+    ("penalties", "_add_new_to_taken_last_driver", (7, 0, "cut", [100]), TypeError),
+    ("penalties", "_add_end_race_time_penalty", (5.5,), None),
+    ("penalties", "_add_new_time_last_driver", ("5",), TypeError),
+])
+def test_the_hooks_take_the_types_that_the_host_page_gives(started, component, hook, arguments, error):
+    """A field of two cars: an id beyond it fails as the simulator fails it."""
+    app = started("pacemond", "wingtel", cars=2).app
+    with pytest.raises(error) if error else contextlib.nullcontext():
+        getattr(getattr(app, component), hook)(*arguments)
 
 
 def test_fields_are_read_only(started):

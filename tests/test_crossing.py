@@ -1,7 +1,5 @@
 """Leaving the pits: on the right side of the pit-exit line, or across it."""
 
-import configparser
-
 import pytest
 
 from support import PIT_LANE, failing, ini, logged
@@ -201,20 +199,10 @@ def test_the_penalty_setting(started, settings, penalty):
         assert (detector.penalty_type, detector.penalty_time, detector._get_penalty_list_desc()) == penalty
 
 
-@pytest.mark.parametrize("keys", [{"switch": False}, {"Exit_Line_End_Spline_Position": None}, {"Point_3_Y": "left"}])
+@pytest.mark.parametrize("keys", [{"switch": False}, {"switch": None}, {"Exit_Line_End_Spline_Position": None},
+                                  {"Point_3_Y": "left"}])
 def test_the_control_is_off_without_its_switch_its_window_or_four_points(leaving, keys):
     sim = leaving(penalty="sg10", **keys)
     swerve(sim)
     assert (logged(sim, "Crossing"), sim.chat) == (["_read_settings - crossing not enabled"], [])
     assert sim.app.crossing.penalty_type == "dt"
-
-
-def test_a_missing_switch_fails_the_start_up_but_no_frame(simulator):
-    sim = simulator(**documents(switch=None))
-    with pytest.raises(configparser.NoOptionError):
-        sim.start(["rulefold", "circfold", "boxvale", "notarel", "corvane", "crossing"])
-    sim.new_session(PRACTICE)
-    sim.enter_pit_lane()
-    sim.leave_pit_lane()
-    swerve(sim)
-    assert (sim.app.crossing.enabled, logged(sim, "Crossing"), sim.chat) == (False, [], [])

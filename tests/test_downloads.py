@@ -14,11 +14,15 @@ from pyftpdlib.handlers import FTPHandler
 from pyftpdlib.ioloop import IOLoop
 from pyftpdlib.servers import FTPServer
 
-from support import logged
+from app_entry import App
+from support import ini, logged
 
 SECRETS = {"MARVESSA_FTP_USER_1": "race", "MARVESSA_FTP_USER_3": "control", "MARVESSA_FTP_PASSWORD": "for-the-test",
            "MARVESSA_ARCHIVE_PASSWORD": "zip-for-the-test"}
 RULES = b"[General]\n" * 500
+EXIT = {"Exit_Line_Start_Spline_Position": 0.02, "Exit_Line_End_Spline_Position": 0.08,
+        **{f"Point_{number}_{axis}": value for number, point in enumerate([(0, -3), (400, -3), (400, 3), (0, 3)])
+           for axis, value in zip("XY", point)}}
 NOT_FOUND = "Circfold - Remote track file name not found {0} ----> dummy !!!"
 
 
@@ -64,10 +68,10 @@ def sim(started, tmp_path):
     return sim
 
 
-def put_archive(server, name, password=SECRETS["MARVESSA_ARCHIVE_PASSWORD"]):
+def put_archive(server, name, password=SECRETS["MARVESSA_ARCHIVE_PASSWORD"], track=None):
     folder = server.root / "packing" / "inner"
     folder.mkdir(parents=True)
-    (folder / "temp.ini").write_text(name)
+    (folder / "temp.ini").write_text(track or name)
     (folder.parent / "escape.ini").write_text("outside")
     subprocess.run(["zip", "-q", "-P", password, server.root / "tracks" / name, "temp.ini", "../escape.ini"],
                    cwd=folder, check=True)
@@ -145,6 +149,28 @@ def test_a_listing_too_long_to_read_is_a_failed_attempt(server, sim, monkeypatch
     assert sim.app.circfold._import() is False
     assert (sim.now - began, logged(sim, "Circfold")) == (12, ["_import - export ERR"])
     assert downloaded(sim) == {}
+
+
+@pytest.mark.parametrize("served", [True, False])
+def test_a_host_that_starts_in_the_order_of_its_page_runs_on_what_it_downloaded(server, simulator, tmp_path, served):
+    """Without the files, as on a server whose FTP service is down, it starts with every rule off."""
+    if served:
+        (server.root / "settings" / "ZRT_8081.ini").write_text(ini(General={"ENABLE_CROSSING_PENALTIES": "yes"}))
+        put_archive(server, "brackwell.zip", track=ini(Exit_Boxvale_Area=EXIT))
+    sim = simulator()
+    sim.context.app_path = str(tmp_path)
+    app = App(sim.context)
+    holders = [(app.rulefold, "rulefold_content"), (app.circfold, "circfold_content")]
+    for holder, _ in holders:
+        holder._ac_main()
+    for holder, attribute in holders:
+        fetched = holder._import()
+        setattr(sim.context, attribute, Path(holder.local_file_name).read_text() if fetched else "")
+    downloaded_to = app.rulefold.local_file_name
+    app.start()
+    assert app.rulefold.local_file_name != downloaded_to
+    assert (app.circfold.local_file_name, app.crossing.enabled) == (f"{tmp_path}/temp/temp.ini", served)
+    assert ("Crossing: _read_settings - crossing not enabled" in sim.log) is not served
 
 
 QUIT_DURING_IMPORT = """

@@ -130,19 +130,25 @@ def test_zones_come_in_the_order_of_the_document_and_stray_bytes_are_dropped():
     assert data.zones_list[2:] == [zone(*MAIN_STRAIGHT)]
 
 
-@pytest.mark.parametrize("content, error", [
-    (b"\xef\xbb\xbf" + document(BACK_STRAIGHT), configparser.MissingSectionHeaderError),
-    (document(BACK_STRAIGHT, (0.6, None, 0.7)), configparser.NoOptionError),
-    (document(("0.3 ; hairpin", 0.35, 0.45)), ValueError),
-])
-def test_a_broken_zone_document_fails_the_start_up_and_leaves_drs_control_off(simulator, content, error):
+@pytest.mark.parametrize("content", [
+    b"\xef\xbb\xbf" + document(BACK_STRAIGHT),
+    document(BACK_STRAIGHT).split(b"\n", 1)[1],
+    document((0.3, "0,35", 0.45)),
+    document(BACK_STRAIGHT, (0.6, 0.65, None)),
+    document(("0.3 ; hairpin", 0.35, 0.45)),
+], ids=["a byte-order mark", "no section header", "a decimal comma", "no END", "a comment after a value"])
+def test_a_zone_document_that_does_not_parse_leaves_drs_control_off_and_the_start_up_goes_on(simulator, content):
     sim = simulator(rules=ini(General={"ENABLE_DRS_PENALTIES": 1}, Drs=RULES), drs_zones=content)
-    sim.context.safety_car = safety_car()
-    with pytest.raises(error):
-        sim.start(["rulefold", "circfold", "boxvale", "notarel", "corvane", "wingtel"])
+    sim.start()
+    assert logged(sim, "Wingtel") == ["__init__ - rulefold.ini - DRS section name: Drs",
+                                      "DRS no penalty - the zones do not parse", "DRS penalties not enabled"]
     sim.new_session(RACE)
     sim.start_race()
+    sim.drive(100)
+    sim.app.red_flag()
+    sim.frame()
     assert (sim.app.wingtel.drs_penalties, sim.app.wingtel.drs_data, sim.window("DRS").visible) == (False, None, False)
+    assert sim.shown("Flag") == ["RedFlag"]
 
 
 @pytest.mark.parametrize("last, now, passed, not_passed", [

@@ -8,6 +8,7 @@ import rulefold
 from app_entry import App
 from settings_files import read_settings
 from support import ini, logged
+from world import RACE
 
 UNREADABLE = object()
 
@@ -67,6 +68,23 @@ def test_a_broken_text_fails_the_start_names_its_attribute_and_fills_nothing(sim
     if holder is app.circfold:
         assert holder.track_name == "brackwell"
     assert sim.log == []
+
+
+def test_with_no_settings_every_rule_is_off_and_the_rest_runs(simulator):
+    """As when the downloads have failed: the texts are empty."""
+    sim = simulator()
+    sim.start()
+    for component, line in [("Cutting", "_read_settings - cutting NOT enabled"),
+                            ("Speeding", "_read_settings - speeding NOT enabled"),
+                            ("Crossing", "_read_settings - crossing not enabled"),
+                            ("Wingtel", "DRS penalties not enabled")]:
+        assert line in logged(sim, component)
+    sim.new_session(RACE)
+    sim.start_race()
+    sim.drive(100)
+    sim.app.red_flag()
+    sim.frame()
+    assert (sim.shown("Flag"), sim.shown("Admin")) == (["RedFlag"], ["Login"])
 
 
 def test_getters_answer_a_value_or_none_or_fail(started):

@@ -7,7 +7,6 @@ besides. Methods of values are not checked: 3.3's str, list and dict lack some t
 import ast
 import importlib.util
 import io
-import shutil
 import tokenize
 from pathlib import Path
 
@@ -128,14 +127,17 @@ def test_what_3_3_has_passes():
     assert faults("f(a, *b, k=1, **c)\nf(a,)\n(a, *b) = c\ndef f(a, *b, c=1, **d): pass\n@a.b(1)\ndef g(): pass") == []
 
 
-@pytest.mark.parametrize("layout", ["copied beside the pictures", "in the stand-in"])
-def test_the_context_finds_the_pictures(tmp_path, layout):
+@pytest.mark.parametrize("copied_to, objects_path", [("", ""), ("", "objects"), ("simulator", "")],
+                         ids=["beside the pictures", "beside their objects folder", "in the stand-in"])
+def test_the_context_finds_the_pictures(tmp_path, copied_to, objects_path):
+    """A host that keeps the pictures in a folder of their own changes only the line that names it."""
     app = tmp_path / "app"
-    folder = app if layout == "copied beside the pictures" else app / "simulator"
-    folder.mkdir(parents=True)
-    (app / "images").mkdir()
-    shutil.copy(TEMPLATE[1], folder)
-    spec = importlib.util.spec_from_file_location("copied_context", folder / "context.py")
+    pictures = app / objects_path / "images"
+    pictures.mkdir(parents=True)
+    (app / copied_to).mkdir(exist_ok=True)
+    source = TEMPLATE[1].read_text().replace('\nOBJECTS_PATH = ""\n', f'\nOBJECTS_PATH = "{objects_path}"\n')
+    (app / copied_to / "context.py").write_text(source)
+    spec = importlib.util.spec_from_file_location("copied_context", app / copied_to / "context.py")
     context = importlib.util.module_from_spec(spec)
     spec.loader.exec_module(context)
-    assert context.APP_PATH == str(app)
+    assert Path(context.APP_PATH, context.OBJECTS_PATH, "images") == pictures

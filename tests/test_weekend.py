@@ -29,7 +29,7 @@ def test_the_weekend_goes_as_recorded(tmp_path):
 @pytest.mark.parametrize("name, content, reason", [
     ("track.ini", "[Boxvale]\nwords\n", "[line 2]: 'words"),
     ("admin.ini", "[Admin]\n[Admin]\n", "section 'Admin' already exists"),
-    ("penalties.ini", "[General]\n", "enable_crossing_penalties"),
+    ("penalties.ini", "[General]\nGAP = 1\ngap = 2\n", "option 'gap' in section 'General' already exists"),
     ("drs_zones.ini", "[A]\nDETECTION = soon\n", "DETECTION is not a number"),
     ("admin.ini", None, "No such file"),
     ("drs_zones.ini", "\ufeff[A]\nDETECTION = 0.5\n", "byte-order mark: save it without one"),

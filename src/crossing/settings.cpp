@@ -21,10 +21,11 @@ void Crossing::_ac_main() {
 }
 
 void Crossing::_read_settings() {
-    enabled = false;  // and so it stays when the required switch is missing
-    if (rulefold.config().getboolean("General", "ENABLE_CROSSING_PENALTIES") && read_exit_window() &&
-        read_exit_area()) {
-        enabled = true;
+    // Without its switch, as when no settings came, the line is not watched and the start-up goes on.
+    const bool on = rulefold.guarded_config().flag("General", "ENABLE_CROSSING_PENALTIES").value_or(false) &&
+                    read_exit_window() && read_exit_area();
+    enabled = on;
+    if (on) {
         read_penalty();
         log_settings();
     } else {

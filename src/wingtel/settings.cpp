@@ -67,14 +67,18 @@ bool Wingtel::has_drs_car(const Document& rules, std::string_view section) const
     return !omitted;
 }
 
-// The zone document is read as bytes; as a text it would stop the whole start-up.
+// The zone document is read as bytes. As a text, or as one that does not parse, it leaves DRS uncontrolled
+// while the rest of the start-up goes on.
 bool Wingtel::read_zones() {
     const py::Object content = online_obj.track_drs_content();
     if (content.is_text()) {
         log("DRS no penalty - the zones are a text, not bytes");
         return false;
     }
-    drs_data = py::Ref<DRS>::make(content);
+    if (!py::succeeds([&] { drs_data = py::Ref<DRS>::make(content); })) {
+        log("DRS no penalty - the zones do not parse");
+        return false;
+    }
     const bool has_zones = !zones().empty();
     if (!has_zones) log("DRS no penalty - no zone");
     return has_zones;
