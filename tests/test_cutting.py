@@ -650,19 +650,27 @@ def test_a_cut_detected_in_any_frame_about_the_line_costs_its_lap(session, exten
     assert investigated != (2 in sim.spoiled_laps)
 
 
-@pytest.mark.parametrize("kind, detected_after_line, judged", [
-    (QUALIFY, False, True), (QUALIFY, True, True), (PRACTICE, False, True), (RACE, False, False)])
-def test_the_grace_after_a_cut_ends_at_the_line_except_in_a_race(session, kind, detected_after_line, judged):
-    sim = session(kind, TOTAL_CUT_WARNINGS=5)
+@pytest.mark.parametrize("kind, detected_after_line, off_before_line, judged", [
+    (QUALIFY, False, False, True), (QUALIFY, True, False, True), (PRACTICE, False, False, True),
+    (RACE, False, False, False),
+    # Off the track from the last frame before the line and on across it: beyond the line it is judged on its own.
+    (QUALIFY, False, True, True), (PRACTICE, False, True, True), (RACE, False, True, False)])
+def test_the_grace_after_a_cut_ends_at_the_line_except_in_a_race(session, kind, detected_after_line, off_before_line,
+                                                                  judged):
+    sim = session(kind, TOTAL_CUT_WARNINGS=5, extension=PRESENT)
     sim.drive_to(0.97 if detected_after_line else 0.95, step=2)
     cut(sim)
-    sim.wait(2.25 - FRAME)
-    assert sim.app.cutting.current_lap == 2
+    if off_before_line:
+        sim.drive_to(1 - 2 * FRAME * 50 / 5000)
+    else:
+        sim.wait(2.25 - FRAME)
+    assert sim.app.cutting.current_lap == 2 - off_before_line
     sim.chat.take()
     cut(sim)
     engine = sim.app.cutting
     news = [line for line in sim.chat if line.startswith("KQ:Cutting on")]
     assert (len(news), engine.invalid_practice_lap or engine.invalid_qualify_lap) == (judged, judged and kind != RACE)
+    assert (2 in sim.spoiled_laps) == judged
 
 
 def finish_lap_as_the_clock_runs_out(sim, lap_time):

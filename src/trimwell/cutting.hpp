@@ -53,6 +53,7 @@ struct CutState {
     bool relevant_cutting_area = false;  // it has touched a place where cuts count
     double start_cutting_time = 0;
     double cutting_speed = 0;  // in its first frame
+    bool graced = false;       // excused at its start, in the grace after the last detected cut
     Int cutting_lap = 0;       // the first lap on which it counted, where cuts count; 0 while on none
     Int last_counted_lap = 0;  // and the last
 
@@ -222,6 +223,7 @@ private:
     bool follow_cut_on_track(Int session);
     void begin_cut(Int session);
     bool is_in_grace(Int session) const;
+    void continue_cut(Int session);
     void judge_cut();
     void end_cut();
     bool judge_post_cut();
