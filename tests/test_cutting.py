@@ -246,6 +246,23 @@ def test_after_the_flag_or_in_another_kind_of_session_a_cut_only_spoils_the_lap(
     assert (sim.spoiled_laps, sim.chat, sim.sounds, warnings(sim)) == ({1 + lines}, [], [], [])
 
 
+@pytest.mark.parametrize("kind, extension, flag, news", [
+    (PRACTICE, ABSENT, "end_session", "Cutting on lap"), (PRACTICE, PRESENT, "red_flag", "Cutting on lap"),
+    (QUALIFY, ABSENT, "red_flag", "Cutting on qualify lap"), (QUALIFY, PRESENT, "end_session", "Cutting on qualify lap")])
+def test_a_cut_from_the_last_lap_that_counts_into_the_cool_down_lap_is_told_of_the_last_one_alone(
+        session, kind, extension, flag, news):
+    sim = session(kind, extension=extension)
+    getattr(sim.app, flag)()
+    sim.drive_to(0.995)
+    cut(sim)
+    assert sim.app.cutting.current_lap == 2
+    assert [line for line in sim.chat if line.startswith("KQ:Cutting")] == [f"KQ:{news} 1, pos. 0.996"]
+    assert [text for text, *_ in warnings(sim) if text.startswith("Cutting")] == []
+    sim.context.next_rendering_blink_on = True
+    sim.wait(2)
+    assert sim.shown("Cutting") == []
+
+
 # Practice and qualifying
 
 @pytest.mark.parametrize("kind, news, lap_ends", [(PRACTICE, "Cutting on lap", Simulator.enter_pit_lane),

@@ -211,7 +211,7 @@ private:
     void handle_cut(Int session);
     bool charge_laps(Int session);
     void count_race_cut();
-    void announce_lap_cut(Int session, bool on_lap_under_way);
+    void announce_lap_cut(Int session, bool lost_lap_under_way);
     void begin_lap(Int session);
 
     // wheels.cpp

@@ -61,7 +61,7 @@ void Cutting::handle_cut(Int session) {
     const bool said = judges_laps(session) && charge_laps(session);
     const bool on_lap_under_way = counts_on(current_lap);
     if (on_lap_under_way) _set_current_lap_invalid();
-    if (said) announce_lap_cut(session, on_lap_under_way);
+    if (said) announce_lap_cut(session, on_lap_under_way && !lap_under_way.after_end);
 }
 
 // True when one of the laps charged still counts.
@@ -76,10 +76,10 @@ bool Cutting::charge_laps(Int session) {
     return counts;
 }
 
-void Cutting::announce_lap_cut(Int session, bool on_lap_under_way) {
+void Cutting::announce_lap_cut(Int session, bool lost_lap_under_way) {
     chat._add_message(CHAT_INFO, fill_in(cut_news(session), cutting_lap, to_thousandths(cutting_position)));
     // It speaks of the lap under way, and the window drops it at the line.
-    if (on_lap_under_way)
+    if (lost_lap_under_way)
         notarel._add_new_blinking_lap("Cutting! Invalid lap, slow down", BLINKING, current_lap - 1);
     announcer(SOUND_CUTTING).play_sound();
 }
