@@ -6,7 +6,7 @@ import pytest
 
 import ac
 import trimwell
-from support import PIT_LANE, failing, ini, logged, outline
+from support import PIT_LANE, failing, ini, logged, outline, unreadable
 from tap import recorded
 from world import ABSENT, FAILING, FRAME, PRACTICE, PRESENT, QUALIFY, RACE, Simulator
 
@@ -690,35 +690,68 @@ def test_the_grace_after_a_cut_ends_at_the_line_except_in_a_race(session, kind, 
     assert (2 in sim.spoiled_laps) == judged
 
 
-def finish_lap_as_the_clock_runs_out(sim, lap_time):
-    """Crosses the line, and the clock runs out half a second later, before the lap's time is checked."""
-    cross_line(sim)
-    sim.graphics.iLastTime = lap_time
-    sim.wait(0.5)
+def the_clock(sim):
     sim.app.end_session()
+
+
+def a_red_flag(sim):
+    """The simulator spoils the lap under way, although the extension has failed on the laps cut before."""
+    sim.extension = PRESENT
+    sim.app.red_flag()
+    sim.extension = FAILING
+
+
+def finish_lap_at_the_flag(sim, lap_time, flag, before_its_frame):
+    """Crosses the line, and the flag comes half a second later, before the lap's time is checked; or already
+    between the simulator's line and the frame that first sees it."""
+    sim.drive_to(0.999, step=2)
+    sim.advance(FRAME)
+    sim.graphics.iLastTime = lap_time
+    if before_its_frame:
+        flag(sim)
+    sim.app.frame()
+    sim.draw()
+    sim.wait(0.5)
+    if not before_its_frame:
+        flag(sim)
     sim.wait(1.5)
 
 
-@pytest.mark.parametrize("laps, last_lap, said", [
-    ([(95000, False)], (90000, True),
+@pytest.mark.parametrize("before_its_frame", [False, True])
+@pytest.mark.parametrize("flag, laps, last_lap, said", [
+    (the_clock, [(95000, False)], (90000, True),
      ["KQ:Invalid qualify time 1:30.000 on lap 2", "KQ_Best qualify lap invalid - Qualify time 1:35.000 on lap 1"]),
-    ([(95000, False), (90000, True)], (88000, False), ["KQ:Invalid qualify time 1:30.000 on lap 2"]),
-    ([(95000, False), (95000, "run wide")], (90000, False),
+    (the_clock, [(95000, False), (90000, True)], (88000, False), ["KQ:Invalid qualify time 1:30.000 on lap 2"]),
+    (the_clock, [(95000, False), (95000, "run wide")], (90000, False),
      ["KQ:Invalid qualify time 1:30.000 on lap 3", "KQ_Best qualify lap invalid - Qualify time 1:35.000 on lap 1"]),
+    # The lap under way at a red flag is spoiled, and puts nothing right.
+    (a_red_flag, [(95000, False), (90000, True)], (88000, False),
+     ["KQ:Invalid qualify time 1:30.000 on lap 2", "KQ_Best qualify lap invalid - Qualify time 1:35.000 on lap 1"]),
+    (a_red_flag, [(90000, True), (89000, False)], (95000, False), []),
 ])
-def test_the_lap_under_way_at_the_clock_is_the_one_whose_check_ends_the_session(session, laps, last_lap, said):
-    sim = session(QUALIFY, LAST_CORNER)
+def test_the_lap_under_way_at_the_flag_is_the_one_whose_check_ends_the_session(session, before_its_frame, flag, laps,
+                                                                                 last_lap, said):
+    sim = session(QUALIFY, LAST_CORNER, extension=FAILING)
     *earlier, (lap_time, how) = laps
     qualify(sim, *earlier)
     if how == "run wide":
         run_wide(sim)
     elif how:
         cut(sim)
-    finish_lap_as_the_clock_runs_out(sim, lap_time)
+    finish_lap_at_the_flag(sim, lap_time, flag, before_its_frame)
     assert qualify(sim, last_lap) == said
     sim.context.next_rendering_blink_on = True
     sim.wait(5)
     assert sim.shown("Cutting") == []
+
+
+def test_a_flag_whose_lap_cannot_be_read_still_ends_the_session(session):
+    sim = session(QUALIFY)
+    qualify(sim, (90000, True))
+    sim.drive_to(0.5)
+    with unreadable(sim, "completedLaps"), pytest.raises(OSError):
+        sim.app.end_session()
+    assert qualify(sim, (95000, False)) == ["KQ_Best qualify lap invalid - Qualify time 1:35.000 on lap 2"]
 
 
 @pytest.mark.parametrize("cut_lap_through_pits, slow_lap_through_pits", [(False, False), (True, False), (False, True)])

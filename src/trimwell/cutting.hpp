@@ -95,6 +95,7 @@ struct CuttingSession {
     Int current_lap = 1;
     LapRecord lap_under_way{.number = 1};  // its number differs from current_lap only until the line is seen
     LapRecord finished_lap;                // the one before it, until its time is checked
+    LapRecord lap_at_flag;                 // the simulator's lap under way at the end or a red flag
     bool invalid_qualify_lap = false;      // the driver is warned that the lap under way is lost
     bool invalid_practice_lap = false;
 
@@ -123,7 +124,7 @@ public:
     // sessions.cpp
     void _ac_main();
     void _new_session(const UserSettings& new_settings);
-    void _end_session() { session_ended_temp = true; }
+    void _end_session();
     void _set_red_flag();
 
     // frame.cpp
@@ -204,6 +205,7 @@ private:
 
     // sessions.cpp
     void wipe_session();
+    LapRecord& record_at_flag();
     void send_pending_report(const QualifyRecord& record);
 
     // frame.cpp
@@ -213,6 +215,7 @@ private:
     void count_race_cut();
     void announce_lap_cut(Int session, bool lost_lap_under_way);
     void begin_lap(Int session);
+    bool spoil_lap();
 
     // wheels.cpp
     bool is_car_in_any(const Zones& zones) const;
