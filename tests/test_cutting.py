@@ -678,7 +678,7 @@ def test_the_grace_after_a_cut_ends_at_the_line_except_in_a_race(session, kind, 
     sim.drive_to(0.97 if detected_after_line else 0.95, step=2)
     cut(sim)
     if off_before_line:
-        sim.drive_to(1 - 2 * FRAME * 50 / 5000)
+        sim.drive_to(1 - 2 * FRAME * 50 / 5000)  # off the track from the next frame, the last of the lap
     else:
         sim.wait(2.25 - FRAME)
     assert sim.app.cutting.current_lap == 2 - off_before_line
@@ -750,7 +750,7 @@ def test_a_flag_whose_lap_cannot_be_read_still_ends_the_session(session):
     qualify(sim, (90000, True))
     sim.drive_to(0.5)
     with unreadable(sim, "completedLaps"), pytest.raises(OSError):
-        sim.app.end_session()
+        sim.app.cutting._end_session()
     assert qualify(sim, (95000, False)) == ["KQ_Best qualify lap invalid - Qualify time 1:35.000 on lap 2"]
 
 
