@@ -248,7 +248,8 @@ def test_after_the_flag_or_in_another_kind_of_session_a_cut_only_spoils_the_lap(
 
 @pytest.mark.parametrize("kind, extension, flag, news", [
     (PRACTICE, ABSENT, "end_session", "Cutting on lap"), (PRACTICE, PRESENT, "red_flag", "Cutting on lap"),
-    (QUALIFY, ABSENT, "red_flag", "Cutting on qualify lap"), (QUALIFY, PRESENT, "end_session", "Cutting on qualify lap")])
+    (QUALIFY, ABSENT, "red_flag", "Cutting on qualify lap"),
+    (QUALIFY, PRESENT, "end_session", "Cutting on qualify lap")])
 def test_a_cut_from_the_last_lap_that_counts_into_the_cool_down_lap_is_told_of_the_last_one_alone(
         session, kind, extension, flag, news):
     sim = session(kind, extension=extension)
