@@ -6,7 +6,7 @@ import pytest
 
 import ac
 import trimwell
-from support import PIT_LANE, failing, ini, logged, outline
+from support import PIT_LANE, failing, ini, logged, outline, unreadable
 from tap import recorded
 from world import ABSENT, FAILING, FRAME, PRACTICE, PRESENT, QUALIFY, RACE, Simulator
 
@@ -244,6 +244,24 @@ def test_after_the_flag_or_in_another_kind_of_session_a_cut_only_spoils_the_lap(
     assert sim.spoiled_laps == set()
     cut(sim)
     assert (sim.spoiled_laps, sim.chat, sim.sounds, warnings(sim)) == ({1 + lines}, [], [], [])
+
+
+@pytest.mark.parametrize("kind, extension, flag, news", [
+    (PRACTICE, ABSENT, "end_session", "Cutting on lap"), (PRACTICE, PRESENT, "red_flag", "Cutting on lap"),
+    (QUALIFY, ABSENT, "red_flag", "Cutting on qualify lap"),
+    (QUALIFY, PRESENT, "end_session", "Cutting on qualify lap")])
+def test_a_cut_from_the_last_lap_that_counts_into_the_cool_down_lap_is_told_of_the_last_one_alone(
+        session, kind, extension, flag, news):
+    sim = session(kind, extension=extension)
+    getattr(sim.app, flag)()
+    sim.drive_to(0.995)
+    cut(sim)
+    assert sim.app.cutting.current_lap == 2
+    assert [line for line in sim.chat if line.startswith("KQ:Cutting")] == [f"KQ:{news} 1, pos. 0.996"]
+    assert [text for text, *_ in warnings(sim) if text.startswith("Cutting")] == []
+    sim.context.next_rendering_blink_on = True
+    sim.wait(2)
+    assert sim.shown("Cutting") == []
 
 
 # Practice and qualifying
@@ -650,50 +668,91 @@ def test_a_cut_detected_in_any_frame_about_the_line_costs_its_lap(session, exten
     assert investigated != (2 in sim.spoiled_laps)
 
 
-@pytest.mark.parametrize("kind, detected_after_line, judged", [
-    (QUALIFY, False, True), (QUALIFY, True, True), (PRACTICE, False, True), (RACE, False, False)])
-def test_the_grace_after_a_cut_ends_at_the_line_except_in_a_race(session, kind, detected_after_line, judged):
-    sim = session(kind, TOTAL_CUT_WARNINGS=5)
+@pytest.mark.parametrize("kind, detected_after_line, off_before_line, judged", [
+    (QUALIFY, False, False, True), (QUALIFY, True, False, True), (PRACTICE, False, False, True),
+    (RACE, False, False, False),
+    # Off the track from the last frame before the line and on across it: beyond the line it is judged on its own.
+    (QUALIFY, False, True, True), (PRACTICE, False, True, True), (RACE, False, True, False)])
+def test_the_grace_after_a_cut_ends_at_the_line_except_in_a_race(session, kind, detected_after_line, off_before_line,
+                                                                  judged):
+    sim = session(kind, TOTAL_CUT_WARNINGS=5, extension=PRESENT)
     sim.drive_to(0.97 if detected_after_line else 0.95, step=2)
     cut(sim)
-    sim.wait(2.25 - FRAME)
-    assert sim.app.cutting.current_lap == 2
+    if off_before_line:
+        sim.drive_to(1 - 2 * FRAME * 50 / 5000)  # off the track from the next frame, the last of the lap
+    else:
+        sim.wait(2.25 - FRAME)
+    assert sim.app.cutting.current_lap == 2 - off_before_line
     sim.chat.take()
     cut(sim)
     engine = sim.app.cutting
     news = [line for line in sim.chat if line.startswith("KQ:Cutting on")]
     assert (len(news), engine.invalid_practice_lap or engine.invalid_qualify_lap) == (judged, judged and kind != RACE)
+    assert (2 in sim.spoiled_laps) == judged
 
 
-def finish_lap_as_the_clock_runs_out(sim, lap_time):
-    """Crosses the line, and the clock runs out half a second later, before the lap's time is checked."""
-    cross_line(sim)
-    sim.graphics.iLastTime = lap_time
-    sim.wait(0.5)
+def the_clock(sim):
     sim.app.end_session()
+
+
+def a_red_flag(sim):
+    """The simulator spoils the lap under way, although the extension has failed on the laps cut before."""
+    sim.extension = PRESENT
+    sim.app.red_flag()
+    sim.extension = FAILING
+
+
+def finish_lap_at_the_flag(sim, lap_time, flag, before_its_frame):
+    """Crosses the line, and the flag comes half a second later, before the lap's time is checked; or already
+    between the simulator's line and the frame that first sees it."""
+    sim.drive_to(0.999, step=2)
+    sim.advance(FRAME)
+    sim.graphics.iLastTime = lap_time
+    if before_its_frame:
+        flag(sim)
+    sim.app.frame()
+    sim.draw()
+    sim.wait(0.5)
+    if not before_its_frame:
+        flag(sim)
     sim.wait(1.5)
 
 
-@pytest.mark.parametrize("laps, last_lap, said", [
-    ([(95000, False)], (90000, True),
+@pytest.mark.parametrize("before_its_frame", [False, True])
+@pytest.mark.parametrize("flag, laps, last_lap, said", [
+    (the_clock, [(95000, False)], (90000, True),
      ["KQ:Invalid qualify time 1:30.000 on lap 2", "KQ_Best qualify lap invalid - Qualify time 1:35.000 on lap 1"]),
-    ([(95000, False), (90000, True)], (88000, False), ["KQ:Invalid qualify time 1:30.000 on lap 2"]),
-    ([(95000, False), (95000, "run wide")], (90000, False),
+    (the_clock, [(95000, False), (90000, True)], (88000, False), ["KQ:Invalid qualify time 1:30.000 on lap 2"]),
+    (the_clock, [(95000, False), (95000, "run wide")], (90000, False),
      ["KQ:Invalid qualify time 1:30.000 on lap 3", "KQ_Best qualify lap invalid - Qualify time 1:35.000 on lap 1"]),
+    # The lap under way at a red flag is spoiled, and puts nothing right.
+    (a_red_flag, [(95000, False), (90000, True)], (88000, False),
+     ["KQ:Invalid qualify time 1:30.000 on lap 2", "KQ_Best qualify lap invalid - Qualify time 1:35.000 on lap 1"]),
+    (a_red_flag, [(90000, True), (89000, False)], (95000, False), []),
 ])
-def test_the_lap_under_way_at_the_clock_is_the_one_whose_check_ends_the_session(session, laps, last_lap, said):
-    sim = session(QUALIFY, LAST_CORNER)
+def test_the_lap_under_way_at_the_flag_is_the_one_whose_check_ends_the_session(session, before_its_frame, flag, laps,
+                                                                                 last_lap, said):
+    sim = session(QUALIFY, LAST_CORNER, extension=FAILING)
     *earlier, (lap_time, how) = laps
     qualify(sim, *earlier)
     if how == "run wide":
         run_wide(sim)
     elif how:
         cut(sim)
-    finish_lap_as_the_clock_runs_out(sim, lap_time)
+    finish_lap_at_the_flag(sim, lap_time, flag, before_its_frame)
     assert qualify(sim, last_lap) == said
     sim.context.next_rendering_blink_on = True
     sim.wait(5)
     assert sim.shown("Cutting") == []
+
+
+def test_a_flag_whose_lap_cannot_be_read_still_ends_the_session(session):
+    sim = session(QUALIFY)
+    qualify(sim, (90000, True))
+    sim.drive_to(0.5)
+    with unreadable(sim, "completedLaps"), pytest.raises(OSError):
+        sim.app.cutting._end_session()
+    assert qualify(sim, (95000, False)) == ["KQ_Best qualify lap invalid - Qualify time 1:35.000 on lap 2"]
 
 
 @pytest.mark.parametrize("cut_lap_through_pits, slow_lap_through_pits", [(False, False), (True, False), (False, True)])

@@ -53,6 +53,7 @@ struct CutState {
     bool relevant_cutting_area = false;  // it has touched a place where cuts count
     double start_cutting_time = 0;
     double cutting_speed = 0;  // in its first frame
+    bool graced = false;       // excused at its start, in the grace after the last detected cut
     Int cutting_lap = 0;       // the first lap on which it counted, where cuts count; 0 while on none
     Int last_counted_lap = 0;  // and the last
 
@@ -94,6 +95,7 @@ struct CuttingSession {
     Int current_lap = 1;
     LapRecord lap_under_way{.number = 1};  // its number differs from current_lap only until the line is seen
     LapRecord finished_lap;                // the one before it, until its time is checked
+    LapRecord lap_at_flag;                 // the simulator's lap under way at the end or a red flag
     bool invalid_qualify_lap = false;      // the driver is warned that the lap under way is lost
     bool invalid_practice_lap = false;
 
@@ -122,7 +124,7 @@ public:
     // sessions.cpp
     void _ac_main();
     void _new_session(const UserSettings& new_settings);
-    void _end_session() { session_ended_temp = true; }
+    void _end_session();
     void _set_red_flag();
 
     // frame.cpp
@@ -203,6 +205,7 @@ private:
 
     // sessions.cpp
     void wipe_session();
+    LapRecord& record_at_flag();
     void send_pending_report(const QualifyRecord& record);
 
     // frame.cpp
@@ -210,8 +213,9 @@ private:
     void handle_cut(Int session);
     bool charge_laps(Int session);
     void count_race_cut();
-    void announce_lap_cut(Int session, bool on_lap_under_way);
+    void announce_lap_cut(Int session, bool lost_lap_under_way);
     void begin_lap(Int session);
+    bool spoil_lap();
 
     // wheels.cpp
     bool is_car_in_any(const Zones& zones) const;
@@ -222,6 +226,7 @@ private:
     bool follow_cut_on_track(Int session);
     void begin_cut(Int session);
     bool is_in_grace(Int session) const;
+    void continue_cut(Int session);
     void judge_cut();
     void end_cut();
     bool judge_post_cut();

@@ -28,7 +28,7 @@ bool Cutting::follow_cut(Int session) {
 
 bool Cutting::follow_cut_on_track(Int session) {
     if (was_cutting) {
-        number_of_tyres_out > 0 ? judge_cut() : end_cut();
+        number_of_tyres_out > 0 ? continue_cut(session) : end_cut();
     } else if (number_of_tyres_out > wheels_out_permitted) {
         begin_cut(session);
     }
@@ -45,13 +45,19 @@ void Cutting::begin_cut(Int session) {
     start_cutting_time = current_time;
     cutting_speed = current_speed;
     cutting_position = car_position;
-    is_in_grace(session) ? excuse_cut() : judge_cut();
+    graced = is_in_grace(session);
+    graced ? excuse_cut() : judge_cut();
 }
 
 // Where a cut costs the lap, a cut on a new lap is judged on its own.
 bool Cutting::is_in_grace(Int session) const {
     const bool soon_after = start_cutting_time < last_cutting_time + seconds_between_cuts;
     return soon_after && (!judges_laps(session) || last_cutting_lap == current_lap);
+}
+
+// A cut that the grace excused and that goes on over the line, where the grace ends, is a new cut beyond it.
+void Cutting::continue_cut(Int session) {
+    graced && !is_in_grace(session) ? begin_cut(session) : judge_cut();
 }
 
 void Cutting::judge_cut() {

@@ -61,7 +61,7 @@ void Cutting::handle_cut(Int session) {
     const bool said = judges_laps(session) && charge_laps(session);
     const bool on_lap_under_way = counts_on(current_lap);
     if (on_lap_under_way) _set_current_lap_invalid();
-    if (said) announce_lap_cut(session, on_lap_under_way);
+    if (said) announce_lap_cut(session, on_lap_under_way && !lap_under_way.after_end);
 }
 
 // True when one of the laps charged still counts.
@@ -76,10 +76,10 @@ bool Cutting::charge_laps(Int session) {
     return counts;
 }
 
-void Cutting::announce_lap_cut(Int session, bool on_lap_under_way) {
+void Cutting::announce_lap_cut(Int session, bool lost_lap_under_way) {
     chat._add_message(CHAT_INFO, fill_in(cut_news(session), cutting_lap, to_thousandths(cutting_position)));
     // It speaks of the lap under way, and the window drops it at the line.
-    if (on_lap_under_way)
+    if (lost_lap_under_way)
         notarel._add_new_blinking_lap("Cutting! Invalid lap, slow down", BLINKING, current_lap - 1);
     announcer(SOUND_CUTTING).play_sound();
 }
@@ -110,24 +110,32 @@ void Cutting::count_race_cut() {
 }
 
 // The lap just finished keeps its record until its time is checked. The new one starts valid, unless the way
-// in which the car crosses the line says otherwise; the crossing is done with before the driver is told.
+// in which the car crosses the line says otherwise; the crossing is done with before the driver is told. A
+// flag that the host gave between the simulator's line and this frame came on the new lap, which has its
+// record since.
 void Cutting::begin_lap(Int session) {
-    finished_lap = std::exchange(lap_under_way, {.number = current_lap, .after_end = session_ended_temp});
+    const bool at_flag = current_lap == lap_at_flag.number;
+    finished_lap = std::exchange(
+        lap_under_way,
+        at_flag ? lap_at_flag : LapRecord{.number = current_lap, .after_end = session_ended_temp});
     invalid_qualify_lap = invalid_practice_lap = false;
     if (session == AC_SESSION_QUALIFY) check_qualify_time = current_time + INVALID_LAP_CHECK_DELAY;
     if (judge_line_speed(session)) lose_lap_at_line(session);
 }
 
-// Has the simulator itself discard the lap. That is fair only where every driver must run the extension.
 void Cutting::_set_current_lap_invalid() {
-    if (!csp_invalid_lap_active || !csp_mandatory) return;
+    if (spoil_lap()) lap_under_way.spoiled = true;
+}
+
+// True when the simulator itself has discarded its lap under way. That is fair only where every driver must
+// run the extension.
+bool Cutting::spoil_lap() {
+    if (!csp_invalid_lap_active || !csp_mandatory) return false;
     for (int attempt = 0; attempt < SPOILING_ATTEMPTS; ++attempt) {
-        if (py::attempt(ac::ext_markLapAsSpoiled).value_or(false)) {
-            lap_under_way.spoiled = true;
-            return;
-        }
+        if (py::attempt(ac::ext_markLapAsSpoiled).value_or(false)) return true;
     }
     chat._add_message(CHAT_INFO, "Error - Lap not invalidated");
+    return false;
 }
 
 }  // namespace marvessa

@@ -36,7 +36,7 @@ bool Cutting::judge_line_speed(Int session) {
         if (has_rules(session) && current_speed > max_start_lap_speed) max_start_lap_speed = current_speed;
         return false;
     }
-    if (session_ended_temp) return false;
+    if (lap_under_way.after_end) return false;
     next_qualify_lap_invalid = false;
     const bool too_fast = current_speed > max_start_lap_speed * qual_slow_down_speed_ratio;
     if (too_fast && judges_laps(session)) lap_under_way.lost_at_line = invalid_lap_flag(session) = true;

@@ -39,9 +39,23 @@ void Cutting::wipe_session() {
     max_start_lap_speed = settings_max_qualify_sector_speed;
 }
 
+// The flag concerns the lap that the simulator has under way, though the host may give it between the
+// simulator's line and the frame that sees it. The end is kept first: a lap that cannot be read leaves the
+// flag to the frame's lap.
+void Cutting::_end_session() {
+    if (session_ended_temp) return;
+    session_ended_temp = true;
+    lap_at_flag = {.number = sim_info.graphics().lap_number()};
+}
+
 void Cutting::_set_red_flag() {
     _end_session();
-    _set_current_lap_invalid();
+    if (spoil_lap()) record_at_flag().spoiled = true;
+}
+
+// Until the frame has seen it begin, the lap at the flag has a record of its own.
+LapRecord& Cutting::record_at_flag() {
+    return lap_at_flag.number > lap_under_way.number ? lap_at_flag : lap_under_way;
 }
 
 }  // namespace marvessa
