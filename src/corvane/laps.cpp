@@ -37,6 +37,7 @@ void Penalties::count_laps(const Graphics& graphics) {
     if (track_positon_for_penalty_laps_set) position = graphics.normalizedCarPosition();
     const Int lap = graphics.lap_number();
     const bool completed = is_lap_completed(lap, position);
+    const bool at_entry = completed && position && !taking && is_entering_lane() && lies_after_pit_entry();
     if (position) last_car_norm_position = position;
     // While a reset or the server's word has emptied the queue, a pass judges nothing: its laps count as
     // outside.
@@ -45,14 +46,39 @@ void Penalties::count_laps(const Graphics& graphics) {
         return;
     }
     current_lap = lap;
-    if (completed) count_lap();
+    if (at_entry) {
+        lap_ended_at_entry = true;
+    } else if (completed) {
+        count_lap();
+    }
 }
 
+// A car that turns in over a place just past the pit entry crosses it in the lane, as it does at any frame
+// rate that sees the entry first.
+bool Penalties::lies_after_pit_entry() const {
+    if (!boxvale.start_position_set()) return false;
+    const double entry = boxvale.normalized_start_position();
+    return is_strictly_between(counting_place(), entry, lap_after(entry, PASSING_REACH));
+}
+
+// The lap is the frame's own: a pass through the lane does not move `current_lap` on.
 bool Penalties::is_lap_completed(Int lap, std::optional<double> position) const {
-    const Int last_lap = current_lap.value_or(lap);
-    if (!position) return lap != last_lap;
-    const double point = track_positon_for_penalty_laps.value();
-    return last_lap > 1 && has_passed(point, last_car_norm_position.value_or(*position), *position);
+    if (!position) return lap != current_lap.value_or(lap);
+    const bool passed = has_passed(counting_place(), last_car_norm_position.value_or(*position), *position);
+    return passed && (lap > 1 || counts_on_first_lap());
+}
+
+// The start is no lap's end: on the first lap the place counts only where the pit entry comes before it, so
+// that a penalty from the start has had an entry at which to be served.
+bool Penalties::counts_on_first_lap() const {
+    return boxvale.start_position_set() && boxvale.normalized_start_position() < counting_place();
+}
+
+// Where laps are counted; 1 is the line, as 0 is.
+double Penalties::counting_place() const {
+    if (!track_positon_for_penalty_laps_set) return 0;
+    const double place = track_positon_for_penalty_laps.value();
+    return place >= 1 ? place - 1 : place;
 }
 
 void Penalties::count_lap() {
