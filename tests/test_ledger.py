@@ -238,6 +238,25 @@ def test_a_penalty_can_be_served_at_the_last_of_its_pit_entries(race, count_at, 
     assert (sim.app.penalties._get_taken(), sim.app.penalties.disqualified) == (True, False)
 
 
+# A car that spins and rolls back 10 m over where laps are counted has been counted there once, whether the
+# simulator's lap counter stays as it rolls back over the line or drops back.
+@pytest.mark.parametrize("count_at, counter_drops", [(0.5, False), (None, False), (None, True), (0.0, False)])
+def test_a_lap_is_counted_once_when_the_car_rolls_back_over_where_it_is_counted(race, count_at, counter_drops):
+    sim = race({"LAPS_TO_TAKE_PENALTY": 3, "PENALTY_SECONDS": 20}, {"Positon_For_Penalty_Laps": count_at})
+    sim.drive_laps(1)
+    sim.drive_to(0.3)
+    issue(sim)
+    place = count_at or 0
+    sim.drive_to(place + 0.001)
+    laps_left = sim.app.penalties._get_laps_left()
+    sim.car.put((place - 0.001) % 1, laps=sim.car.laps - counter_drops)
+    sim.frame()
+    sim.drive(100)
+    assert sim.app.penalties._get_laps_left() == laps_left
+    sim.drive_laps(1)
+    assert sim.app.penalties._get_laps_left() == laps_left - 1
+
+
 def test_penalties_wait_for_the_start_to_be_judged_and_line_up_behind_a_jump_start(race):
     sim = race()
     sim.new_session(RACE)

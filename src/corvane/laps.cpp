@@ -15,6 +15,12 @@ bool has_passed(double point, double last_position, double position) {
     return was_before && is_after;
 }
 
+// A car that rolls back over the place stays behind it until it drives over it again; it was counted there.
+bool is_rolled_back(double point, double last_position, double position, bool was_rolled_back) {
+    if (has_passed(point, position, last_position)) return true;
+    return was_rolled_back && is_strictly_between(position, lap_before(point, PASSING_REACH), point);
+}
+
 }  // namespace
 
 void Penalties::_ac_update() {
@@ -23,8 +29,9 @@ void Penalties::_ac_update() {
     if (!launchet_checked && !graphics.is_race()) _set_launchet_checked();
     // Under a red flag the ledger stands still; what is open at the end becomes seconds.
     if (!red_flag) {
-        count_laps(graphics);
-        follow_pass(graphics);
+        const double position = graphics.normalizedCarPosition();
+        count_laps(graphics, position);
+        follow_pass(graphics, position);
     }
     announce_disqualification();
     keep_cockpit_camera();
@@ -32,17 +39,21 @@ void Penalties::_ac_update() {
 
 // A lap that ends during a serving pass is counted with that pass's verdict. Either way the lap is used up
 // before it is counted, so that a disqualification that fails half-way does not count it again.
-void Penalties::count_laps(const Graphics& graphics) {
-    std::optional<double> position;
-    if (track_positon_for_penalty_laps_set) position = graphics.normalizedCarPosition();
+void Penalties::count_laps(const Graphics& graphics, double position) {
     const Int lap = graphics.lap_number();
-    const bool completed = is_lap_completed(lap, position);
-    const bool at_entry = completed && position && !taking && is_entering_lane() && lies_after_pit_entry();
-    if (position) last_car_norm_position = position;
+    const bool at_place = track_positon_for_penalty_laps_set;
+    const double last_position = last_car_norm_position.value_or(position);
+    // At the line, the lap counter's changes count nothing either while the car is back over it, nor as it
+    // drives over it again.
+    const bool rolls_back = is_rolled_back(counting_place(), last_position, position, rolled_back);
+    const bool completed = !rolled_back && !rolls_back && is_lap_completed(lap, last_position, position);
+    const bool at_entry = completed && at_place && !taking && is_entering_lane() && lies_after_pit_entry();
+    last_car_norm_position = position;
+    rolled_back = rolls_back;
     // While a reset or the server's word has emptied the queue, a pass judges nothing: its laps count as
     // outside.
     if (taking && !penalties.empty()) {
-        if (position && completed) passed_counting_place = true;
+        if (at_place && completed) passed_counting_place = true;
         return;
     }
     current_lap = lap;
@@ -62,9 +73,9 @@ bool Penalties::lies_after_pit_entry() const {
 }
 
 // The lap is the frame's own: a pass through the lane does not move `current_lap` on.
-bool Penalties::is_lap_completed(Int lap, std::optional<double> position) const {
-    if (!position) return lap != current_lap.value_or(lap);
-    const bool passed = has_passed(counting_place(), last_car_norm_position.value_or(*position), *position);
+bool Penalties::is_lap_completed(Int lap, double last_position, double position) const {
+    if (!track_positon_for_penalty_laps_set) return lap != current_lap.value_or(lap);
+    const bool passed = has_passed(counting_place(), last_position, position);
     return passed && (lap > 1 || counts_on_first_lap());
 }
 

@@ -79,6 +79,8 @@ struct LedgerSession {
     Int end_taking_penalty_lap = 0;
     std::optional<Int> current_lap;
     std::optional<double> last_car_norm_position;
+    bool rolled_back =
+        false;              // over the place where laps are counted, or the line, and not yet over it again
     bool red_flag = false;  // from then on the ledger stands still; the server's reset does not lift it
     std::optional<bool> seen_in_pits;  // in the last frame that followed a pass; none before the first
     bool lap_ended_at_entry = false;   // in the frame of a pit entry, until a pass has it or it is counted
@@ -207,8 +209,8 @@ private:
     void send_time_penalty(Number seconds, const std::string& cause_code,
                            const CauseParameters& parameters) const;
 
-    void count_laps(const Graphics& graphics);
-    bool is_lap_completed(Int lap, std::optional<double> position) const;
+    void count_laps(const Graphics& graphics, double position);
+    bool is_lap_completed(Int lap, double last_position, double position) const;
     bool counts_on_first_lap() const;
     double counting_place() const;
     bool lies_after_pit_entry() const;
@@ -217,7 +219,7 @@ private:
     void announce_disqualification();
     void keep_cockpit_camera() const;
 
-    void follow_pass(const Graphics& graphics);
+    void follow_pass(const Graphics& graphics, double position);
     bool is_entering_lane() const;
     void begin_pass(Penalty_Details& penalty, Int lap);
     void continue_pass(Penalty_Details& penalty, double position);

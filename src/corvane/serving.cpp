@@ -7,7 +7,7 @@
 
 namespace marvessa {
 
-void Penalties::follow_pass(const Graphics& graphics) {
+void Penalties::follow_pass(const Graphics& graphics, double position) {
     const bool in_pits = boxvale.in_pits();
     const bool entering = has_open() && !taking && is_entering_lane();
     seen_in_pits = in_pits;
@@ -18,7 +18,7 @@ void Penalties::follow_pass(const Graphics& graphics) {
         } else if (in_pits) {
             const bool stays = boxvale.was_in_pits();
             const Record penalty = first_open();
-            if (stays && !penalty->current_boxvale) continue_pass(*penalty, graphics.normalizedCarPosition());
+            if (stays && !penalty->current_boxvale) continue_pass(*penalty, position);
         } else if (!boxvale.was_in_pit_stop()) {
             // Out of the lane; a verdict that could not be read is judged again in the next frame.
             end_pass(graphics.lap_number());
@@ -35,7 +35,7 @@ void Penalties::follow_pass(const Graphics& graphics) {
     if (in_pits) return;
 
     // This also ends, without a verdict, a pass that left the pits straight from the box.
-    last_no_penalty_norm_position = graphics.normalizedCarPosition();
+    last_no_penalty_norm_position = position;
     if (has_open()) first_open()->_set_not_current_boxvale();
     taking = pit_stop = start_taking_penalty_ok = end_taking_penalty_ok = false;
 }
