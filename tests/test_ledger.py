@@ -191,6 +191,7 @@ SHORT_LANE = {"Start_Spline_Position": 0.7, "Start_Position_X": 3500, "End_Splin
     (None, False, 0.1, {}), (None, False, 0.97, {}), (0.5, False, 0.1, {}), (0.5, False, 0.3, {}),
     (0.5, False, 0.6, {}), (0.5, False, 0.9, {}), (0.5, False, 0.97, {}), (0.96, False, 0.97, {}),
     (0.95, False, 0.3, {}), (0.95, False, 0.97, {}), (0.9501, False, 0.9, {}),  # at the pit entry, and just after it
+    # On the first lap the place counts only where the pit entry comes before it; 1 is the line, as 0 is.
     (0.6, True, 0.55, {}), (0.5, True, 0.6, {}), (0.96, True, 0.6, {}), (0.0, True, 0.6, {}), (1.0, True, 0.6, {}),
     (0.8, True, 0.6, SHORT_LANE), (0.8, True, 0.72, SHORT_LANE), (0.8, False, 0.6, SHORT_LANE),
     (0.5, False, "behind a served one", {}), (None, False, "behind a served one", {})])
