@@ -79,9 +79,8 @@ struct LedgerSession {
     Int end_taking_penalty_lap = 0;
     std::optional<Int> current_lap;
     std::optional<double> last_car_norm_position;
-    bool rolled_back =
-        false;              // over the place where laps are counted, or the line, and not yet over it again
-    bool red_flag = false;  // from then on the ledger stands still; the server's reset does not lift it
+    bool rolled_back = false;  // back over where laps are counted, and not yet over it again
+    bool red_flag = false;     // from then on the ledger stands still; the server's reset does not lift it
     std::optional<bool> seen_in_pits;  // in the last frame that followed a pass; none before the first
     bool lap_ended_at_entry = false;   // in the frame of a pit entry, until a pass has it or it is counted
 };
