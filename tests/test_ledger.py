@@ -182,13 +182,22 @@ def test_a_lap_on_which_the_pit_entry_is_already_behind_does_not_count(race, pos
     assert sim.app.penalties._get_laps_left() == 2 + lap_is_free
 
 
-# With 3 laps to serve it, a penalty may be served at the next four pit entries, wherever it was issued.
-@pytest.mark.parametrize("count_at, first_lap, issued_at", [
-    (None, False, 0.1), (None, False, 0.97), (0.5, False, 0.1), (0.5, False, 0.3), (0.5, False, 0.6),
-    (0.5, False, 0.9), (0.5, False, 0.97), (0.96, False, 0.97), (0.6, True, 0.55),  # no lap counts there on the first
-    (0.5, False, "behind a served one"), (None, False, "behind a served one")])
-def test_a_penalty_has_as_many_pit_entries_wherever_it_is_issued(race, count_at, first_lap, issued_at):
-    sim = race({"LAPS_TO_TAKE_PENALTY": 3, "PENALTY_SECONDS": 20}, {"Positon_For_Penalty_Laps": count_at})
+# With 3 laps to serve it, a penalty may be served at the next four pit entries, wherever and on whichever lap it
+# was issued.
+SHORT_LANE = {"Start_Spline_Position": 0.7, "Start_Position_X": 3500, "End_Spline_Position": 0.75}
+
+
+@pytest.mark.parametrize("count_at, first_lap, issued_at, lane", [
+    (None, False, 0.1, {}), (None, False, 0.97, {}), (0.5, False, 0.1, {}), (0.5, False, 0.3, {}),
+    (0.5, False, 0.6, {}), (0.5, False, 0.9, {}), (0.5, False, 0.97, {}), (0.96, False, 0.97, {}),
+    (0.95, False, 0.3, {}), (0.95, False, 0.97, {}), (0.9501, False, 0.9, {}),  # at the pit entry, and just after it
+    # On the first lap the place counts only where the pit entry comes before it; 1 is the line, as 0 is.
+    (0.6, True, 0.55, {}), (0.5, True, 0.6, {}), (0.96, True, 0.6, {}), (0.0, True, 0.6, {}), (1.0, True, 0.6, {}),
+    (0.8, True, 0.6, SHORT_LANE), (0.8, True, 0.72, SHORT_LANE), (0.8, False, 0.6, SHORT_LANE),
+    (0.5, False, "behind a served one", {}), (None, False, "behind a served one", {})])
+def test_a_penalty_has_as_many_pit_entries_wherever_it_is_issued(race, count_at, first_lap, issued_at, lane):
+    sim = race({"LAPS_TO_TAKE_PENALTY": 3, "PENALTY_SECONDS": 20}, {"Positon_For_Penalty_Laps": count_at, **lane})
+    entry = {**PIT_LANE, **lane}["Start_Spline_Position"]
     if not first_lap:
         sim.drive_laps(1)
     if issued_at == "behind a served one":
@@ -200,10 +209,53 @@ def test_a_penalty_has_as_many_pit_entries_wherever_it_is_issued(race, count_at,
         issue(sim)
     entries = 0
     while not sim.app.penalties.disqualified:
-        sim.drive_to(PIT_LANE["Start_Spline_Position"], step=2)
+        sim.drive_to(entry, step=2)
         entries += not sim.app.penalties.disqualified
         sim.drive(10)
     assert entries == 4
+
+
+# The last of them still serves it where the place is counted at the pit entry or beside it, also when the car turns
+# in over both in one frame, and whichever it reaches first.
+@pytest.mark.parametrize("count_at", [None, 0.9499, 0.95, 0.9501])
+@pytest.mark.parametrize("issued_at", [0.3, 0.97])
+@pytest.mark.parametrize("turn_in", [None, FRAME, 0.5])
+def test_a_penalty_can_be_served_at_the_last_of_its_pit_entries(race, count_at, issued_at, turn_in):
+    sim = race({"LAPS_TO_TAKE_PENALTY": 3, "PENALTY_SECONDS": 20}, {"Positon_For_Penalty_Laps": count_at})
+    sim.drive_laps(1)
+    sim.drive_to(issued_at)
+    issue(sim)
+    for _ in range(3):
+        sim.drive_to(PIT_LANE["Start_Spline_Position"], step=2)
+        sim.drive(10)
+    if turn_in:  # the frame runs from before the place to after the pit entry
+        metres = turn_in * 80 / 3.6
+        sim.drive_to(PIT_LANE["Start_Spline_Position"] - metres / 2 / sim.track.length, step=2)
+        sim.car.in_pit_lane = True
+        sim.drive(metres, kmh=80, step=turn_in)
+    else:
+        sim.enter_pit_lane()
+    sim.leave_pit_lane()
+    assert (sim.app.penalties._get_taken(), sim.app.penalties.disqualified) == (True, False)
+
+
+# A car that spins and rolls back 10 m over where laps are counted has been counted there once, whether the
+# simulator's lap counter stays as it rolls back over the line or drops back.
+@pytest.mark.parametrize("count_at, counter_drops", [(0.5, False), (None, False), (None, True), (0.0, False)])
+def test_a_lap_is_counted_once_when_the_car_rolls_back_over_where_it_is_counted(race, count_at, counter_drops):
+    sim = race({"LAPS_TO_TAKE_PENALTY": 3, "PENALTY_SECONDS": 20}, {"Positon_For_Penalty_Laps": count_at})
+    sim.drive_laps(1)
+    sim.drive_to(0.3)
+    issue(sim)
+    place = count_at or 0
+    sim.drive_to(place + 0.001)
+    laps_left = sim.app.penalties._get_laps_left()
+    sim.car.put((place - 0.001) % 1, laps=sim.car.laps - counter_drops)
+    sim.frame()
+    sim.drive(100)
+    assert sim.app.penalties._get_laps_left() == laps_left
+    sim.drive_laps(1)
+    assert sim.app.penalties._get_laps_left() == laps_left - 1
 
 
 def test_penalties_wait_for_the_start_to_be_judged_and_line_up_behind_a_jump_start(race):
@@ -384,9 +436,11 @@ def test_the_window_s_two_layouts_and_its_placeholders(race):
 
 
 @pytest.mark.parametrize("count_at, laps_lost", [(None, 1), (0.02, 1), (0.5, 0)])
-def test_a_retaken_pass_costs_a_lap_only_where_it_crosses_the_counting_place(race, count_at, laps_lost):
+@pytest.mark.parametrize("first_lap", [False, True])
+def test_a_retaken_pass_costs_a_lap_only_where_it_crosses_the_counting_place(race, count_at, laps_lost, first_lap):
     sim = race({"LAPS_TO_TAKE_PENALTY": 3, "PENALTY_SECONDS": 20}, {"Positon_For_Penalty_Laps": count_at})
-    sim.drive_laps(1)
+    if not first_lap:
+        sim.drive_laps(1)
     issue(sim)
     sim.drive_to(0.9)
     sim.enter_pit_lane()

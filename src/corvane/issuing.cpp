@@ -93,11 +93,12 @@ bool Penalties::is_counted_before_pit_entry() const {
     if (!boxvale.start_position_set()) return false;
     const Graphics graphics = sim_info.graphics();
     const double position = graphics.normalizedCarPosition();
-    const double counting_place = track_positon_for_penalty_laps_set ? *track_positon_for_penalty_laps : 0;
-    // On the first lap the place counts nothing, so its next count comes after the pit entry.
-    if (track_positon_for_penalty_laps_set && graphics.lap_number() <= 1 && position < counting_place)
-        return false;
-    return is_strictly_between(counting_place, position, boxvale.normalized_start_position());
+    const double place = counting_place();
+    // Where the place counts nothing on the first lap, its next count comes after the pit entry.
+    if (graphics.lap_number() <= 1 && position < place && !counts_on_first_lap()) return false;
+    // A place at the pit entry counts as the car reaches it, before it can turn in.
+    const double entry = boxvale.normalized_start_position();
+    return place != position && (place == entry || is_strictly_between(place, position, entry));
 }
 
 }  // namespace marvessa

@@ -15,6 +15,12 @@ bool has_passed(double point, double last_position, double position) {
     return was_before && is_after;
 }
 
+// A car that rolls back over the place stays behind it until it drives over it again; it was counted there.
+bool is_rolled_back(double point, double last_position, double position, bool was_rolled_back) {
+    if (has_passed(point, position, last_position)) return true;
+    return was_rolled_back && is_strictly_between(position, lap_before(point, PASSING_REACH), point);
+}
+
 }  // namespace
 
 void Penalties::_ac_update() {
@@ -23,8 +29,9 @@ void Penalties::_ac_update() {
     if (!launchet_checked && !graphics.is_race()) _set_launchet_checked();
     // Under a red flag the ledger stands still; what is open at the end becomes seconds.
     if (!red_flag) {
-        count_laps(graphics);
-        follow_pass(graphics);
+        const double position = graphics.normalizedCarPosition();
+        count_laps(graphics, position);
+        follow_pass(graphics, position);
     }
     announce_disqualification();
     keep_cockpit_camera();
@@ -32,27 +39,57 @@ void Penalties::_ac_update() {
 
 // A lap that ends during a serving pass is counted with that pass's verdict. Either way the lap is used up
 // before it is counted, so that a disqualification that fails half-way does not count it again.
-void Penalties::count_laps(const Graphics& graphics) {
-    std::optional<double> position;
-    if (track_positon_for_penalty_laps_set) position = graphics.normalizedCarPosition();
+void Penalties::count_laps(const Graphics& graphics, double position) {
     const Int lap = graphics.lap_number();
-    const bool completed = is_lap_completed(lap, position);
-    if (position) last_car_norm_position = position;
+    const bool at_place = track_positon_for_penalty_laps_set;
+    const double last_position = last_car_norm_position.value_or(position);
+    // At the line, the lap counter's changes count nothing either while the car is back over it, nor as it
+    // drives over it again.
+    const bool rolls_back = is_rolled_back(counting_place(), last_position, position, rolled_back);
+    const bool completed = !rolled_back && !rolls_back && is_lap_completed(lap, last_position, position);
+    const bool at_entry = completed && at_place && !taking && is_entering_lane() && lies_after_pit_entry();
+    last_car_norm_position = position;
+    rolled_back = rolls_back;
     // While a reset or the server's word has emptied the queue, a pass judges nothing: its laps count as
     // outside.
     if (taking && !penalties.empty()) {
-        if (position && completed) passed_counting_place = true;
+        if (at_place && completed) passed_counting_place = true;
         return;
     }
     current_lap = lap;
-    if (completed) count_lap();
+    if (at_entry) {
+        lap_ended_at_entry = true;
+    } else if (completed) {
+        count_lap();
+    }
 }
 
-bool Penalties::is_lap_completed(Int lap, std::optional<double> position) const {
-    const Int last_lap = current_lap.value_or(lap);
-    if (!position) return lap != last_lap;
-    const double point = track_positon_for_penalty_laps.value();
-    return last_lap > 1 && has_passed(point, last_car_norm_position.value_or(*position), *position);
+// A car that turns in over a place just past the pit entry crosses it in the lane, as it does at any frame
+// rate that sees the entry first.
+bool Penalties::lies_after_pit_entry() const {
+    if (!boxvale.start_position_set()) return false;
+    const double entry = boxvale.normalized_start_position();
+    return is_strictly_between(counting_place(), entry, lap_after(entry, PASSING_REACH));
+}
+
+// The lap is the frame's own: a pass through the lane does not move `current_lap` on.
+bool Penalties::is_lap_completed(Int lap, double last_position, double position) const {
+    if (!track_positon_for_penalty_laps_set) return lap != current_lap.value_or(lap);
+    const bool passed = has_passed(counting_place(), last_position, position);
+    return passed && (lap > 1 || counts_on_first_lap());
+}
+
+// The start is no lap's end: on the first lap the place counts only where the pit entry comes before it, so
+// that a penalty from the start has had an entry at which to be served.
+bool Penalties::counts_on_first_lap() const {
+    return boxvale.start_position_set() && boxvale.normalized_start_position() < counting_place();
+}
+
+// Where laps are counted; 1 is the line, as 0 is.
+double Penalties::counting_place() const {
+    if (!track_positon_for_penalty_laps_set) return 0;
+    const double place = track_positon_for_penalty_laps.value();
+    return place >= 1 ? place - 1 : place;
 }
 
 void Penalties::count_lap() {

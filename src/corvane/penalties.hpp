@@ -79,8 +79,10 @@ struct LedgerSession {
     Int end_taking_penalty_lap = 0;
     std::optional<Int> current_lap;
     std::optional<double> last_car_norm_position;
-    bool red_flag = false;  // from then on the ledger stands still; the server's reset does not lift it
+    bool rolled_back = false;  // back over where laps are counted, and not yet over it again
+    bool red_flag = false;     // from then on the ledger stands still; the server's reset does not lift it
     std::optional<bool> seen_in_pits;  // in the last frame that followed a pass; none before the first
+    bool lap_ended_at_entry = false;   // in the frame of a pit entry, until a pass has it or it is counted
 };
 
 // The local driver's penalties, from their issue until they are served, cost the race or turn into seconds.
@@ -206,14 +208,18 @@ private:
     void send_time_penalty(Number seconds, const std::string& cause_code,
                            const CauseParameters& parameters) const;
 
-    void count_laps(const Graphics& graphics);
-    bool is_lap_completed(Int lap, std::optional<double> position) const;
+    void count_laps(const Graphics& graphics, double position);
+    bool is_lap_completed(Int lap, double last_position, double position) const;
+    bool counts_on_first_lap() const;
+    double counting_place() const;
+    bool lies_after_pit_entry() const;
     void count_lap();
     bool count_down(Penalty_Details& penalty);
     void announce_disqualification();
     void keep_cockpit_camera() const;
 
-    void follow_pass(const Graphics& graphics);
+    void follow_pass(const Graphics& graphics, double position);
+    bool is_entering_lane() const;
     void begin_pass(Penalty_Details& penalty, Int lap);
     void continue_pass(Penalty_Details& penalty, double position);
     void run_stop_clock(Penalty_Details& penalty, bool in_box);

@@ -7,31 +7,42 @@
 
 namespace marvessa {
 
-void Penalties::follow_pass(const Graphics& graphics) {
+void Penalties::follow_pass(const Graphics& graphics, double position) {
     const bool in_pits = boxvale.in_pits();
-    // Its own memory of the pits, so that an entry is seen even when the frame of it failed before this
-    // update.
-    const std::optional<bool> was_in_pits = std::exchange(seen_in_pits, in_pits);
+    const bool entering = has_open() && !taking && is_entering_lane();
+    seen_in_pits = in_pits;
     if (has_open()) {
         if (!taking) {
-            const bool entering = boxvale.in_boxvale() && !was_in_pits.value_or(boxvale.was_in_pits());
             const Record penalty = first_open();
             if (entering && !penalty->current_boxvale) begin_pass(*penalty, graphics.lap_number());
         } else if (in_pits) {
             const bool stays = boxvale.was_in_pits();
             const Record penalty = first_open();
-            if (stays && !penalty->current_boxvale) continue_pass(*penalty, graphics.normalizedCarPosition());
+            if (stays && !penalty->current_boxvale) continue_pass(*penalty, position);
         } else if (!boxvale.was_in_pit_stop()) {
             // Out of the lane; a verdict that could not be read is judged again in the next frame.
             end_pass(graphics.lap_number());
         }
     }
+    // The lap that ended as the car turned in is the pass's, when one began.
+    if (std::exchange(lap_ended_at_entry, false)) {
+        if (taking) {
+            passed_counting_place = true;
+        } else {
+            count_lap();
+        }
+    }
     if (in_pits) return;
 
     // This also ends, without a verdict, a pass that left the pits straight from the box.
-    last_no_penalty_norm_position = graphics.normalizedCarPosition();
+    last_no_penalty_norm_position = position;
     if (has_open()) first_open()->_set_not_current_boxvale();
     taking = pit_stop = start_taking_penalty_ok = end_taking_penalty_ok = false;
+}
+
+// Its own memory of the pits, so that an entry is seen even when the frame of it failed before this update.
+bool Penalties::is_entering_lane() const {
+    return boxvale.in_boxvale() && !seen_in_pits.value_or(boxvale.was_in_pits());
 }
 
 void Penalties::begin_pass(Penalty_Details& penalty, Int lap) {
