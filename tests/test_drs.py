@@ -422,6 +422,19 @@ def test_an_opening_whose_penalty_cannot_be_entered_is_judged_again(race):
     assert [record.cause for record in sim.app.penalties.penalties] == ["DRS"]
 
 
+@pytest.mark.parametrize("host_call", ["isConnected", "getCarState", "isCarInPitline", "isCarInPit"])
+def test_an_opening_of_one_frame_is_judged_after_a_frame_that_fails_on_another_car(race, host_call):
+    """The field is followed before the local car is judged. The second opening is one too many."""
+    sim = race(0.34, 0.9)
+    sim.drive_to(0.36)
+    sim.physics.drs = 1.0
+    with failing(sim, host_call, 1), pytest.raises(OSError):
+        sim.frame()
+    sim.close_flap()
+    sim.open_flap()
+    assert (sim.sounds, len(sim.app.penalties.penalties)) == (["drs_warning", "drs_penalty"], 1)
+
+
 @pytest.mark.parametrize("kmh, behind_safety_car, enabled_during_safety_car, sound", [
     (59.9, False, None, "drs_warning"),
     (60, False, None, "drs_penalty"),

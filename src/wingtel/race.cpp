@@ -4,9 +4,20 @@
 
 namespace marvessa {
 
+// The flap may be open for a single frame, so it is read first. What a frame read and did not get to judge is
+// judged in the next one, before that frame's own.
 void Wingtel::_ac_update() {
     if (!is_on()) return;
+    if (!missed_flap) missed_flap = flap;
+    flap.reset();
+    frame_flap();
     sim_info.graphics().is_race() ? _ac_update_race() : mirror_simulator();
+    flap = missed_flap = std::nullopt;
+}
+
+double Wingtel::frame_flap() {
+    if (!flap) flap = sim_info.physics().drs();
+    return *flap;
 }
 
 // Outside races there is nothing to judge. Each sound plays at most once while DRS stays available.
@@ -24,7 +35,7 @@ void Wingtel::mirror_simulator() {
         sound_availability();
         sound_drs_available = false;
     }
-    if (sim_info.physics().drs() != 0 && !in_pits()) sound_opening();
+    if (frame_flap() != 0 && !in_pits()) sound_opening();
 }
 
 void Wingtel::_ac_update_race() {
@@ -148,7 +159,7 @@ void Wingtel::judge_activation_zone(const DRS_Zone& state) {
         play_sound_drs_enabled = true;
         sound_availability();
     }
-    if (sim_info.physics().drs() != 0) sound_opening();
+    if (frame_flap() != 0) sound_opening();
 }
 
 void Wingtel::sound_availability() const {
