@@ -386,7 +386,8 @@ def test_a_lap_stays_under_investigation_when_its_news_fails(session, function):
 
 @pytest.mark.parametrize("clock_first, said", [
     (False, ["KQ:Invalid qualify time 1:23.456 on lap 2"]),
-    (True, ["KQ:Invalid qualify time 1:23.456 on lap 2", "KQ_Best qualify lap invalid - Qualify time 1:35.000 on lap 1"]),
+    (True, ["KQ:Invalid qualify time 1:23.456 on lap 2",
+            "KQ_Best qualify lap invalid - Qualify time 1:35.000 on lap 1"]),
 ])
 def test_a_lap_time_that_cannot_be_read_at_the_check_is_checked_in_the_next_frame(session, clock_first, said):
     """Also when it is the check that ends the session."""
