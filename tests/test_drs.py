@@ -328,6 +328,15 @@ def test_the_car_ahead_counts_by_where_it_was_at_the_line(race, before_line, aft
     assert light_at(sim, 0.36) == colour
 
 
+@pytest.mark.parametrize("host_call", ["isCarInPitline", "isCarInPit"])
+def test_the_car_ahead_is_timed_at_the_line_after_a_frame_that_fails_on_it(race, host_call):
+    sim = race(5.28, 5.285)
+    sim.drive_to(0.2945)  # the car ahead crosses the line in the next frame
+    with failing(sim, host_call, 1), pytest.raises(OSError):
+        sim.frame()
+    assert light_at(sim, 0.36) == "green"
+
+
 @pytest.mark.parametrize("away", [{"connected": False}, {"in_pit_lane": True}])
 def test_a_car_is_not_timed_in_the_frame_of_its_return(race, away):
     sim = race(5.28, 5.285)

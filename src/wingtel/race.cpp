@@ -78,9 +78,10 @@ void Wingtel::follow(const CarRef& car, double now) const {
     const bool was_in_pits = car->in_boxvale == true;
     const std::optional<double> last_position = was_connected && !was_in_pits ? car->norm_pos : std::nullopt;
     const double position = ac::spline_position(car->id);
+    // Read before the position is kept, so that a read that fails leaves the passage to the next frame.
+    const bool in_pits = car->id == LOCAL_CAR ? boxvale.in_pits() : ac::in_pit_lane_or_box(car->id);
     car->norm_pos = position;
 
-    const bool in_pits = car->id == LOCAL_CAR ? boxvale.in_pits() : ac::in_pit_lane_or_box(car->id);
     if (in_pits && !was_in_pits) car->_set_in_boxvale();
     if (!in_pits && was_in_pits) car->in_boxvale = false;
     if (!in_pits) time_detection_lines(*car, last_position, position, now);
