@@ -325,12 +325,13 @@ def is_sanitized(libraries=ctypes.CDLL(None)):
     return hasattr(libraries, "__sanitizer_get_current_allocated_bytes")
 
 
-def kind_of_spot(operation, session, names, touch):
-    """Spots of one kind fail alike. Under the sanitizers, which are slow, a kind is only a host call and the
-    one before it."""
+def kind_of_spot(operation, where, names, touch):
+    """Spots of one kind fail alike: by their operation, where they are (the session of a host call, the frame of
+    a read) and the touches before them. Under the sanitizers, which are slow, a kind is only a touch and the one
+    before it."""
     if is_sanitized():
         return operation, names[max(touch - 1, 0):touch + 1]
-    return operation, session, names, touch
+    return operation, where, names, touch
 
 
 def so_far(sim):
@@ -358,9 +359,9 @@ def call_spots(number, operation, session, touches, kinds):
 
 
 def read_spots(number, operation, touches, frame, answers, read_before, kinds):
-    """The step's reads of the telemetry's fields and of the cars' states, each a kind of its own but under the
-    sanitizers; but for the first read in its frame of a field that the next frame answers otherwise: that read
-    alone told the frame's news, and no rule can have it again."""
+    """The step's reads of the telemetry's fields and of the cars' states, the first of each kind; but for the
+    first read in its frame of a field that the next frame answers otherwise: that read alone told the frame's
+    news, and no rule can have it again. A page of the telemetry fails as the first read of a field on it does."""
     names = tuple(name for name, _ in touches)
     read = set(read_before)
     for touch, (name, arguments) in enumerate(touches):
