@@ -31,15 +31,39 @@ def _replaced(functions, wrapped):
             setattr(owner, name, function)
 
 
-def tapped(world, before_call):
-    """Meanwhile `before_call(name, arguments)` runs ahead of each call into the host."""
+@contextlib.contextmanager
+def _reads_answered(classes, answer):
+    """Meanwhile `answer(name, honest_answer)` answers each read of an attribute of these classes' objects."""
+    def read(owner, name):
+        honest_answer = functools.partial(object.__getattribute__, owner, name)
+        return honest_answer() if name.startswith("_") else answer(name, honest_answer)
+
+    for read_class in classes:
+        read_class.__getattribute__ = read
+    try:
+        yield
+    finally:
+        for read_class in classes:
+            del read_class.__getattribute__
+
+
+@contextlib.contextmanager
+def tapped(world, before_call, telemetry=False):
+    """Meanwhile `before_call(name, arguments)` runs ahead of each call into the host; with `telemetry`, also ahead
+    of each read of the telemetry, whose arguments are None."""
     def wrapped(name, function):
         def call(*arguments):
             before_call(name, arguments)
             return function(*arguments)
         return call
 
-    return _replaced(host_functions(world), wrapped)
+    def read(name, honest_answer):
+        before_call(name, None)
+        return honest_answer()
+
+    read_classes = [type(world.sim_info)] if telemetry else []
+    with _replaced(host_functions(world), wrapped), _reads_answered(read_classes, read):
+        yield
 
 
 @contextlib.contextmanager
@@ -49,20 +73,9 @@ def intercepted(world, answer):
     def wrapped(name, function):
         return lambda *arguments, **keywords: answer(name, functools.partial(function, *arguments, **keywords))
 
-    def read(owner, name):
-        honest_answer = functools.partial(object.__getattribute__, owner, name)
-        return honest_answer() if name.startswith("_") else answer(name, honest_answer)
-
     functions = host_functions(world) + [(ConfigParser, "get"), (ConfigParser, "has_section")]
-    read_classes = type(world.context), type(world.sim_info)
-    with _replaced(functions, wrapped):
-        for read_class in read_classes:
-            read_class.__getattribute__ = read
-        try:
-            yield
-        finally:
-            for read_class in read_classes:
-                del read_class.__getattribute__
+    with _replaced(functions, wrapped), _reads_answered((type(world.context), type(world.sim_info)), answer):
+        yield
 
 
 @contextlib.contextmanager

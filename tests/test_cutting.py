@@ -402,6 +402,26 @@ def test_a_lap_stays_under_investigation_when_its_news_fails(session, function):
     assert qualify(sim, (99000, False)) == ["KQ_Best qualify lap invalid - Qualify time 1:35.000 on lap 1"]
 
 
+@pytest.mark.parametrize("clock_first, said", [
+    (False, ["KQ:Invalid qualify time 1:23.456 on lap 2"]),
+    (True, ["KQ:Invalid qualify time 1:23.456 on lap 2",
+            "KQ_Best qualify lap invalid - Qualify time 1:35.000 on lap 1"]),
+])
+def test_a_lap_time_that_cannot_be_read_at_the_check_is_checked_in_the_next_frame(session, clock_first, said):
+    """Also when it is the check that ends the session."""
+    sim = session(QUALIFY)
+    qualify(sim, (95000, False))
+    cut(sim)
+    if clock_first:
+        sim.app.end_session()
+    cross_line(sim)
+    sim.graphics.iLastTime = 83456
+    with unreadable(sim, "iLastTime"), pytest.raises(OSError):
+        sim.wait(2)
+    sim.frame()
+    assert (qualify(sim), sim.app.cutting.session_ended) == (said, clock_first)
+
+
 def test_a_driver_whose_only_lap_was_cut_is_reported_without_a_time_a_moment_after_the_line(session):
     sim = session(QUALIFY)
     cut(sim)

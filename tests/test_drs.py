@@ -334,6 +334,15 @@ def test_the_car_ahead_counts_by_where_it_was_at_the_line(race, before_line, aft
     assert light_at(sim, 0.36) == colour
 
 
+@pytest.mark.parametrize("host_call", ["isCarInPitline", "isCarInPit"])
+def test_the_car_ahead_is_timed_at_the_line_after_a_frame_that_fails_on_it(race, host_call):
+    sim = race(5.28, 5.285)
+    sim.drive_to(0.2945)  # the car ahead crosses the line in the next frame
+    with failing(sim, host_call, 1), pytest.raises(OSError):
+        sim.frame()
+    assert light_at(sim, 0.36) == "green"
+
+
 @pytest.mark.parametrize("away", [{"connected": False}, {"in_pit_lane": True}])
 def test_a_car_is_not_timed_in_the_frame_of_its_return(race, away):
     sim = race(5.28, 5.285)
@@ -426,6 +435,19 @@ def test_an_opening_whose_penalty_cannot_be_entered_is_judged_again(race):
         sim.open_flap()
     sim.open_flap()
     assert [record.cause for record in sim.app.penalties.penalties] == ["DRS"]
+
+
+@pytest.mark.parametrize("host_call", ["isConnected", "getCarState", "isCarInPitline", "isCarInPit"])
+def test_an_opening_of_one_frame_is_judged_after_a_frame_that_fails_on_another_car(race, host_call):
+    """The field is followed before the local car is judged. The second opening is one too many."""
+    sim = race(0.34, 0.9)
+    sim.drive_to(0.36)
+    sim.physics.drs = 1.0
+    with failing(sim, host_call, 1), pytest.raises(OSError):
+        sim.frame()
+    sim.close_flap()
+    sim.open_flap()
+    assert (sim.sounds, len(sim.app.penalties.penalties)) == (["drs_warning", "drs_penalty"], 1)
 
 
 @pytest.mark.parametrize("kmh, behind_safety_car, enabled_during_safety_car, sound", [

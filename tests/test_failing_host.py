@@ -1,11 +1,13 @@
-"""One host call that fails once, mid-session, changes no verdict: it costs at most the message that it carried.
+"""One host call or read of the telemetry that fails once, mid-session, changes no verdict: it costs at most the
+message, or the news of its frame, that it carried.
 
 A short practice, qualifying and race are played as steps, each one call into a module, as in test_robustness.py.
 The car is set down where each verdict falls and stays there a few frames, so that the next frame can decide
-again what a failed one could not. Each call into the host (`ac`, the clock, the context's services) after
-start-up is made to fail once; test_robustness.py fails the reads of the context and the telemetry. The error
-reaches the step's caller; as the host would, it leaves out the rest of that frame's calls, and the weekend goes
-on with the next frame.
+again what a failed one could not; some events last a single frame. Each call into the host (`ac`, the clock, the
+context's services) after start-up is made to fail once, and so is each read of the telemetry and of a car's state
+in an update in which a verdict falls; test_robustness.py fails all reads of the context and the telemetry, to
+see that nothing crashes. The error reaches the step's caller; as the host would, it leaves out the rest of that
+frame's calls, and the weekend goes on with the next frame.
 """
 
 import contextlib
@@ -287,6 +289,7 @@ def state(sim):
         "time penalties": app.penalties.tot_time_penalty,
         "cuts": app.cutting.cutting_ammount,
         "invalid lap": (app.cutting.invalid_qualify_lap, app.cutting.qualify_penalty),
+        "best lap": (app.cutting.best_qualify_time_ok, app.cutting.best_qualify_lap_ok),
         "safety car": (app.safety_car.race_safety_car, app.safety_car.show_pacemond, app.safety_car.green_flag),
         "drs": (app.wingtel.use_enabled, app.wingtel.use_unenabled_sc, app.wingtel.drsPenAwarded),
         "flag": sim.shown("Flag"),
@@ -309,39 +312,90 @@ def outcome(sim):
     return {"sent": sim.sent, **lines, "checkpoints": sim.checkpoints, **state(sim)}
 
 
-# Striking at one host call
+# Striking at one host call, or at one read of the telemetry where a verdict falls
 
-Spot = namedtuple("Spot", "step touch operation names line")  # `names`: the step's host calls up to this one
+# `touch` counts the step's reads of the telemetry too; `names`: the step's touches up to this one.
+Spot = namedtuple("Spot", "step touch operation names line")
+Spots = namedtuple("Spots", "calls reads")
+# The host's answers on a car, which the field's rules read as the local car's rules read the telemetry.
+CAR_STATE_READS = {"getCarState", "isConnected", "isCarInPitline", "isCarInPit"}
 
 
 def is_sanitized(libraries=ctypes.CDLL(None)):
     return hasattr(libraries, "__sanitizer_get_current_allocated_bytes")
 
 
-def kind_of_spot(operation, session, names, touch):
-    """Spots of one kind fail alike. Under the sanitizers, which are slow, a kind is only a host call and the
-    one before it."""
+def kind_of_spot(operation, where, names, touch):
+    """Spots of one kind fail alike: by their operation, where they are (the session of a host call, the frame of
+    a read) and the touches before them. Under the sanitizers, which are slow, a kind is only a touch and the one
+    before it."""
     if is_sanitized():
         return operation, names[max(touch - 1, 0):touch + 1]
-    return operation, session, names, touch
+    return operation, where, names, touch
+
+
+def so_far(sim):
+    """What the verdicts have come to, and the sounds of those that only warn: a step that changes it is one in
+    which a verdict falls."""
+    return state(sim), [line for line in sim.chat if verdict_of(line)], len(sim.sounds)
+
+
+def fields(sim):
+    """What the telemetry answers in this frame, by field."""
+    return {name: value for page in (sim.physics, sim.graphics, sim.static) for name, value in vars(page).items()}
+
+
+def call_spots(number, operation, session, touches, kinds):
+    """The step's host calls, the first of each kind."""
+    names = tuple(name for name, _ in touches)
+    calls = [(touch, name, arguments) for touch, (name, arguments) in enumerate(touches) if arguments is not None]
+    call_names = tuple(name for _, name, _ in calls)
+    for place, (touch, name, arguments) in enumerate(calls):
+        kind = kind_of_spot(operation, session, call_names, place)
+        if kind not in kinds:
+            kinds.add(kind)
+            line = "".join(arguments) if name == "_add_message" else None
+            yield Spot(number, touch, operation, names[:touch + 1], line)
+
+
+def read_spots(number, operation, touches, frame, answers, read_before, kinds):
+    """The step's reads of the telemetry's fields and of the cars' states, the first of each kind; but for the
+    first read in its frame of a field that the next frame answers otherwise: that read alone told the frame's
+    news, and no rule can have it again. A page of the telemetry fails as the first read of a field on it does."""
+    names = tuple(name for name, _ in touches)
+    read = set(read_before)
+    for touch, (name, arguments) in enumerate(touches):
+        is_field = arguments is None and name in answers[frame]
+        is_news = is_field and name not in read and answers.get(frame + 1, {}).get(name) != answers[frame][name]
+        kind = kind_of_spot(operation, frame, names, touch)
+        if (is_field or name in CAR_STATE_READS) and not is_news and kind not in kinds:
+            kinds.add(kind)
+            yield Spot(number, touch, operation, names[:touch + 1], None)
+        read.add(name)
 
 
 @functools.cache
 def clean_run(track=SETTINGS["track"]):
-    """The outcome, and the spots: the first host call of each kind."""
-    spots, kinds = [], set()
+    """The outcome, and the spots: the first host call of each kind, and the reads of each update in which a
+    verdict falls."""
+    spots, kinds = Spots([], []), set()
+    answers, read_in_frame, verdict_steps = {}, set(), []  # answers and names read by frame; the verdicts' steps
     with started(track) as sim:
+        verdicts = so_far(sim)
         for number, step in enumerate(weekend(sim)):
-            operation, calls = (function_of(step).__module__, function_of(step).__qualname__), []
-            with tapped(sim, lambda name, arguments: calls.append((name, arguments))):
+            operation, touches = (function_of(step).__module__, function_of(step).__qualname__), []
+            if isinstance(step, Update) and step.frame not in answers:
+                answers[step.frame], read_in_frame = fields(sim), set()
+            with tapped(sim, lambda name, arguments: touches.append((name, arguments)), telemetry=True):
                 step()
-            names = tuple(name for name, _ in calls)
-            for touch, (name, arguments) in enumerate(calls):
-                kind = kind_of_spot(operation, sim.graphics.session, names, touch)
-                if kind not in kinds:
-                    kinds.add(kind)
-                    line = "".join(arguments) if name == "_add_message" else None
-                    spots.append(Spot(number, touch, operation, names[:touch + 1], line))
+            spots.calls.extend(call_spots(number, operation, sim.graphics.session, touches, kinds))
+            if isinstance(step, Update) and so_far(sim) != verdicts:
+                verdict_steps.append((number, operation, touches, step.frame, set(read_in_frame)))
+            read_in_frame.update(name for name, _ in touches)
+            verdicts = so_far(sim)
+        read_kinds = set()
+        for number, operation, touches, frame, read_before in verdict_steps:
+            spots.reads.extend(read_spots(number, operation, touches, frame, answers, read_before, read_kinds))
         return outcome(sim), spots
 
 
@@ -357,7 +411,7 @@ def struck_run(spot, track):
                 raise HostFailure(name)
         struck = next(steps)
         try:
-            with tapped(sim, strike):
+            with tapped(sim, strike, telemetry=True):
                 struck()
         except HostFailure:
             steps = (step for step in steps if not is_in_frame(step, struck))
@@ -392,16 +446,23 @@ def test_the_weekend_has_its_verdicts():
     assert [any(map(moment, clean["checkpoints"])) for moment in moments] == [True] * len(moments)
 
 
+def changed_by(spots, track=SETTINGS["track"]):
+    """Each failure is named by its operation, its host call or read, and what it changed."""
+    return [(spot.operation[1], spot.names[-1], found) for spot in spots if (found := differences(spot, track))]
+
+
 def test_one_failing_host_call_changes_no_verdict():
-    """Each failure is named by its operation, its host call, and what it changed."""
     _, spots = clean_run()
-    changed = [(spot.operation[1], spot.names[-1], found) for spot in spots if (found := differences(spot))]
-    assert changed == []
+    assert changed_by(spots.calls) == []
+
+
+def test_one_failing_read_of_the_telemetry_where_a_verdict_falls_changes_no_verdict():
+    _, spots = clean_run()
+    assert (len(spots.reads) > 0, changed_by(spots.reads)) == (True, [])
 
 
 def test_a_failing_host_call_of_the_pit_lane_changes_no_verdict_where_the_lane_is_learned():
     """The pit lane's frame fails after it has learned an end, and the ledger must still see the pass."""
     _, spots = clean_run(LEARNED_LANE)
-    in_lane = [spot for spot in spots if spot.operation[1] == "Boxvale._ac_update"]
-    changed = [(spot.names[-1], found) for spot in in_lane if (found := differences(spot, LEARNED_LANE))]
-    assert (len(in_lane) > 0, changed) == (True, [])
+    in_lane = [spot for spot in spots.calls if spot.operation[1] == "Boxvale._ac_update"]
+    assert (len(in_lane) > 0, changed_by(in_lane, LEARNED_LANE)) == (True, [])

@@ -4,7 +4,7 @@ import pytest
 
 import haskin
 from context import Settings
-from support import PIT_LANE, failing, ini, ladder, logged, old_ladder, outline
+from support import PIT_LANE, failing, ini, ladder, logged, old_ladder, outline, unreadable
 from tap import recorded
 from world import LIVE, PAUSE, PRACTICE, QUALIFY, RACE
 
@@ -98,14 +98,16 @@ def test_an_entry_is_judged_in_the_next_frame_when_the_frame_of_it_fails(on_trac
                                                                   "KQ+5 sec. for speeding"])
 
 
-@pytest.mark.parametrize("host_call", ["time", "getCarsCount", "isConnected", "_get_lap_completed"])
-def test_an_entry_whose_verdict_could_not_be_kept_is_judged_again_at_its_own_speed(on_track, host_call):
-    """The clock fails, or the ledger's read of the field for the laps to serve the penalty; from the next frame
+@pytest.mark.parametrize("touch", ["time", "getCarsCount", "isConnected", "_get_lap_completed", "isInBoxvale",
+                                   "status", "completedLaps"])
+def test_an_entry_whose_verdict_could_not_be_kept_is_judged_again_at_its_own_speed(on_track, touch):
+    """The clock fails, or the ledger's read of the field for the laps to serve the penalty; or a read of the
+    telemetry after the pit lane has read the speed, in the pit lane's frame or the ledger's. From the next frame
     the limiter is on."""
     sim = on_track()
     sim.drive_to(0.95)
     sim.car.in_pit_lane, sim.car.kmh = True, 100
-    with failing(sim, host_call), pytest.raises(OSError):
+    with unreadable(sim, touch), pytest.raises(OSError):
         sim.frame()
     sim.drive(5, kmh=60)
     assert [(record.stop_time, record.laps_left) for record in sim.app.penalties.penalties] == [(15, 3)]

@@ -35,6 +35,7 @@ void Boxvale::_ac_update() {
     const bool standing = is_standing(speed);
     const bool before_start = graphics.is_race() && graphics.iCurrentTime() <= 0;
     if (before_start && standing) return;
+    if (!entry_speed) entry_speed = speed;
 
     if (!first_ac_update) remember_frame();
     car_position = graphics.carCoordinates();
@@ -51,6 +52,7 @@ void Boxvale::_ac_update() {
     in_pit_stop = stands_in_box || (standing && lane_flag && is_near_learned_box());
     in_boxvale =
         !in_pit_stop && ((lane_flag && is_lane_flag_plausible()) || (!before_start && is_held_in_lane()));
+    if (!in_boxvale && !in_pit_stop) entry_speed.reset();
 
     // The first frame of a session is its own past, so nobody sees a passage in it.
     if (first_ac_update) remember_frame();

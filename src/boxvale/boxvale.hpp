@@ -14,6 +14,9 @@ struct PitPresence {
     bool was_in_pit_stop = false;
     double last_car_normalized_position = 0;
     bool first_ac_update = true;
+    // km/h: read in the first frame since the car was last seen out of the pits, so the speed of its entry,
+    // also when the frame of the entry failed after reading it and the entry is seen a frame late.
+    std::optional<double> entry_speed;
 };
 
 // The pit lane of this track, from the settings or learned on the way; kept across sessions.

@@ -20,7 +20,6 @@ void Speeding::_ac_update() {
     if (enabled && graphics.status() != AC_PAUSE && entering) judge_entry(graphics);
     // Until the pit lane has had a full frame of the session, its flags tell nothing of where the car was.
     seen_in_pits = boxvale.first_ac_update() ? std::nullopt : std::optional(boxvale.in_pits());
-    entry_speed.reset();
     if (boxvale.fully_out()) speeding = entry_boxvale = false;
     if (is_due(reset_entry_boxvale, wall_clock())) speeding = false;
 
@@ -29,10 +28,10 @@ void Speeding::_ac_update() {
 }
 
 // The verdict goes by the whole km/h that the driver is shown. Until it is kept, the next frame judges the
-// entry again, at the speed of the entry and not at the limiter's.
+// entry again, at the speed of the entry, which the pit lane keeps, and not at the limiter's.
 void Speeding::judge_entry(const Graphics& graphics) {
-    if (!entry_speed) entry_speed = rounded(sim_info.physics().speedKmh());
-    const Int measured = *entry_speed;  // before the clock, which may call back and end the entry
+    // Taken before the clock, which may call back and end the entry.
+    const Int measured = rounded(boxvale.entry_speed().value());
     reset_entry_boxvale = wall_clock() + SPEEDING_FLAG_SECONDS;
     entry_boxvale = true;
     speed = measured;

@@ -18,7 +18,6 @@ struct SpeedingSession {
     bool session_ended = false;        // entries are still measured, but cost nothing
     bool hide_haskin = false;          // the car has taken a line that does not lead into the pit lane
     std::optional<bool> seen_in_pits;  // by the last update; none before the first of the session
-    std::optional<Int> entry_speed;    // km/h, at an entry whose verdict is not kept yet
 };
 
 // Judges the speed in the one frame in which the local car enters the pit lane.

@@ -38,8 +38,10 @@ void Cutting::_ac_update(const UserSettings& new_settings) {
 
     if (!invalidate_next_qualify_lap_sectors.empty() && has_rules(session)) follow_last_sector();
     if (is_due(check_qualify_time, current_time) && !awaits_cut()) {
+        // Read before the check is used up, so that a read that fails leaves it due in the next frame.
+        const Int lap_time = graphics.iLastTime();
         check_qualify_time = 0;
-        check_lap_time(graphics.iLastTime());
+        check_lap_time(lap_time);
     }
 }
 

@@ -9,9 +9,14 @@ void Wingtel::begin_illegal_use_tally() {
     illegal_drs_time_duration.reset();
 }
 
-// One visit of a zone brings one penalty at most.
 void Wingtel::_check_illegal_race_use() {
-    const double flap = sim_info.physics().drs();
+    if (missed_flap) judge_flap(*missed_flap);
+    missed_flap.reset();
+    judge_flap(frame_flap());
+}
+
+// One visit of a zone brings one penalty at most.
+void Wingtel::judge_flap(double flap) {
     if (flap != 0 && !drsPenAwarded) return judge_open_flap(flap);
     last_drs_used = flap;
 }

@@ -4,9 +4,20 @@
 
 namespace marvessa {
 
+// The flap may be open for a single frame, so it is read first. What a frame read and did not get to judge is
+// judged in the next one, before that frame's own.
 void Wingtel::_ac_update() {
     if (!is_on()) return;
+    if (!missed_flap) missed_flap = flap;
+    flap.reset();
+    frame_flap();
     sim_info.graphics().is_race() ? _ac_update_race() : mirror_simulator();
+    flap = missed_flap = std::nullopt;
+}
+
+double Wingtel::frame_flap() {
+    if (!flap) flap = sim_info.physics().drs();
+    return *flap;
 }
 
 // Outside races there is nothing to judge. Each sound plays at most once while DRS stays available.
@@ -24,7 +35,7 @@ void Wingtel::mirror_simulator() {
         sound_availability();
         sound_drs_available = false;
     }
-    if (sim_info.physics().drs() != 0 && !in_pits()) sound_opening();
+    if (frame_flap() != 0 && !in_pits()) sound_opening();
 }
 
 void Wingtel::_ac_update_race() {
@@ -67,9 +78,10 @@ void Wingtel::follow(const CarRef& car, double now) const {
     const bool was_in_pits = car->in_boxvale == true;
     const std::optional<double> last_position = was_connected && !was_in_pits ? car->norm_pos : std::nullopt;
     const double position = ac::spline_position(car->id);
+    // Read before the position is kept, so that a read that fails leaves the passage to the next frame.
+    const bool in_pits = car->id == LOCAL_CAR ? boxvale.in_pits() : ac::in_pit_lane_or_box(car->id);
     car->norm_pos = position;
 
-    const bool in_pits = car->id == LOCAL_CAR ? boxvale.in_pits() : ac::in_pit_lane_or_box(car->id);
     if (in_pits && !was_in_pits) car->_set_in_boxvale();
     if (!in_pits && was_in_pits) car->in_boxvale = false;
     if (!in_pits) time_detection_lines(*car, last_position, position, now);
@@ -148,7 +160,7 @@ void Wingtel::judge_activation_zone(const DRS_Zone& state) {
         play_sound_drs_enabled = true;
         sound_availability();
     }
-    if (sim_info.physics().drs() != 0) sound_opening();
+    if (frame_flap() != 0) sound_opening();
 }
 
 void Wingtel::sound_availability() const {

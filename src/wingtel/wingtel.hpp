@@ -64,7 +64,9 @@ struct DrsSession : DrsEnabling, IllegalUse {
     std::string_view show_drs_type = DRS_OFF;
     bool play_sound_drs_enabled = true;  // each sound may still be played
     bool sound_drs_available = true;
-    bool is_in_pit = false;  // outside races: in the pits at some time since DRS became available
+    bool is_in_pit = false;             // outside races: in the pits at some time since DRS became available
+    std::optional<double> flap;         // as this frame read it, first of all
+    std::optional<double> missed_flap;  // as a frame that failed before its verdict read it
 };
 
 // DRS control and its window. In a race the flap may be opened in an activation zone once DRS is enabled, by
@@ -146,6 +148,7 @@ private:
     void build_car_table();
 
     // race.cpp
+    double frame_flap();
     void mirror_simulator();
     void begin_race();
     void follow(const CarRef& car, double now) const;
@@ -170,6 +173,7 @@ private:
 
     // illegal_use.cpp
     void begin_illegal_use_tally();
+    void judge_flap(double flap);
     void judge_open_flap(double flap);
     bool is_excused() const;
     bool uses_up_open_time();

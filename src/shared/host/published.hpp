@@ -45,6 +45,7 @@ struct PitLaneView : py::Object {
     ATTRIBUTE(bool, was_in_boxvale)
     ATTRIBUTE(bool, was_in_pit_stop)
     ATTRIBUTE(bool, first_ac_update)  // the session's first full frame is still to come
+    ATTRIBUTE(std::optional<double>, entry_speed)
     ATTRIBUTE(double, car_position_x)
     ATTRIBUTE(double, car_position_z)
 
