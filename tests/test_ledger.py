@@ -1,10 +1,13 @@
 """A penalty's life: issued, shown, counted down, served or retaken, or turned into seconds."""
 
+import contextlib
+
 import pytest
 
 import corvane
 from context import Settings
 from support import PIT_LANE, failing, ini, logged, unreadable
+from tap import intercepted
 from world import FRAME, PRACTICE, QUALIFY, RACE
 
 
@@ -651,5 +654,27 @@ def test_a_pass_begins_in_the_next_frame_when_the_frame_of_the_entry_fails(start
     with failing(sim, "_write_ac_log", "Boxvale"), pytest.raises(OSError):
         sim.enter_pit_lane()
     assert sim.app.boxvale.start_position_set
+    sim.leave_pit_lane()
+    assert (sim.app.penalties._get_taken(), sent(sim)[-1][0]) == (True, "penaltyTaken")
+
+
+def test_a_pass_begins_in_the_next_frame_when_a_later_read_of_the_lap_fails_at_the_entry(race):
+    """A read that fails once in the ledger's own update of the entry, after its first read of the lap."""
+    sim = race()
+    issue(sim)
+    sim.drive_to(sim.track.pit_entry)
+    sim.car.in_pit_lane = True
+    sim.advance(FRAME)
+    sim.app.boxvale._ac_update()
+    reads = []
+
+    def second_read_fails(name, honest_answer):
+        reads.append(name)
+        if name == "completedLaps" and reads.count(name) == 2:
+            raise OSError(name)
+        return honest_answer()
+
+    with intercepted(sim, second_read_fails), contextlib.suppress(OSError):
+        sim.app.penalties._ac_update()
     sim.leave_pit_lane()
     assert (sim.app.penalties._get_taken(), sent(sim)[-1][0]) == (True, "penaltyTaken")

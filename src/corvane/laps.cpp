@@ -29,9 +29,11 @@ void Penalties::_ac_update() {
     if (!launchet_checked && !graphics.is_race()) _set_launchet_checked();
     // Under a red flag the ledger stands still; what is open at the end becomes seconds.
     if (!red_flag) {
+        // Both read before either is kept, so that a read that fails leaves the whole frame to the next one.
+        const Int lap = graphics.lap_number();
         const double position = graphics.normalizedCarPosition();
-        count_laps(graphics, position);
-        follow_pass(graphics, position);
+        count_laps(lap, position);
+        follow_pass(lap, position);
     }
     announce_disqualification();
     keep_cockpit_camera();
@@ -39,8 +41,7 @@ void Penalties::_ac_update() {
 
 // A lap that ends during a serving pass is counted with that pass's verdict. Either way the lap is used up
 // before it is counted, so that a disqualification that fails half-way does not count it again.
-void Penalties::count_laps(const Graphics& graphics, double position) {
-    const Int lap = graphics.lap_number();
+void Penalties::count_laps(Int lap, double position) {
     const bool at_place = track_positon_for_penalty_laps_set;
     const double last_position = last_car_norm_position.value_or(position);
     // At the line, the lap counter's changes count nothing either while the car is back over it, nor as it

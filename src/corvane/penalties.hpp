@@ -208,7 +208,7 @@ private:
     void send_time_penalty(Number seconds, const std::string& cause_code,
                            const CauseParameters& parameters) const;
 
-    void count_laps(const Graphics& graphics, double position);
+    void count_laps(Int lap, double position);
     bool is_lap_completed(Int lap, double last_position, double position) const;
     bool counts_on_first_lap() const;
     double counting_place() const;
@@ -218,7 +218,7 @@ private:
     void announce_disqualification();
     void keep_cockpit_camera() const;
 
-    void follow_pass(const Graphics& graphics, double position);
+    void follow_pass(Int lap, double position);
     bool is_entering_lane() const;
     void begin_pass(Penalty_Details& penalty, Int lap);
     void continue_pass(Penalty_Details& penalty, double position);

@@ -7,21 +7,21 @@
 
 namespace marvessa {
 
-void Penalties::follow_pass(const Graphics& graphics, double position) {
+void Penalties::follow_pass(Int lap, double position) {
     const bool in_pits = boxvale.in_pits();
     const bool entering = has_open() && !taking && is_entering_lane();
     seen_in_pits = in_pits;
     if (has_open()) {
         if (!taking) {
             const Record penalty = first_open();
-            if (entering && !penalty->current_boxvale) begin_pass(*penalty, graphics.lap_number());
+            if (entering && !penalty->current_boxvale) begin_pass(*penalty, lap);
         } else if (in_pits) {
             const bool stays = boxvale.was_in_pits();
             const Record penalty = first_open();
             if (stays && !penalty->current_boxvale) continue_pass(*penalty, position);
         } else if (!boxvale.was_in_pit_stop()) {
             // Out of the lane; a verdict that could not be read is judged again in the next frame.
-            end_pass(graphics.lap_number());
+            end_pass(lap);
         }
     }
     // The lap that ended as the car turned in is the pass's, when one began.
