@@ -494,11 +494,19 @@ def test_the_settings_and_the_usable_zones_are_logged(session):
         "cutting_sectors:  - 0.9 - 0.1 - []")]
 
 
-@pytest.mark.parametrize("keys", [{"enabled": None}, {"MIN_SPEED": 50.5}, {"POST_CUTTING_TIME": None}])
-def test_without_its_switch_or_one_of_its_limits_cutting_is_off(session, keys):
+# A limit that is written but not understood is said, and named as what switched cutting off.
+@pytest.mark.parametrize("keys, said", [
+    ({"enabled": None}, None),
+    ({"MIN_SPEED": 50.5}, "[Cutting] MIN_SPEED = 50.5"),
+    ({"MIN_SLOW_DOWN_RATIO": "0,8"}, "[Cutting] MIN_SLOW_DOWN_RATIO = 0,8"),
+    ({"POST_CUTTING_TIME": None}, None),
+])
+def test_without_its_switch_or_one_of_its_limits_cutting_is_off(session, keys, said):
     sim = session(zones=LAST_CORNER, extension=PRESENT, PENALTY_TYPE=30, **keys)
     engine = sim.app.cutting
-    assert logged(sim, "Cutting") == ["_read_settings - cutting NOT enabled", "_read_settings - cutting_sectors: -"]
+    lines = [f"{said} is not understood, so cutting is off", f"cutting NOT enabled: {said}"] if said else [
+        "cutting NOT enabled"]
+    assert logged(sim, "Cutting") == ["_read_settings - " + line for line in lines + ["cutting_sectors: -"]]
     assert (engine._get_cutting_enabled(), engine._get_total_warnings(), engine._get_seconds_between_cuts(),
             engine._get_last_sector_settings(), engine._get_numeber_of_sectors_to_invalidate_next_lap(),
             engine._get_penalty_list_desc()) == (False, 0, 0, (0, 0), 0, "dt")

@@ -1,4 +1,5 @@
 import configparser
+import contextlib
 import re
 
 import pytest
@@ -113,7 +114,8 @@ def test_the_app_is_mandatory_by_switch_or_else_by_version(started, switch, vers
 def test_the_no_penalty_list(started, guid, guids, ids, exempt):
     sim = started(admin=ini(No_Penalty={"GUIDs": guids, "ID": ids}), doubles={"driver_steam_guid": guid})
     assert sim.app.rulefold._get_guid_no_penalty() is sim.app.penalties._get_guid_no_penalty() is exempt
-    assert logged(sim, "Rulefold") == ["_ac_main - NO penalty/check for this GUID!!!"] * exempt
+    said = ["_read_settings - [No_Penalty] GUIDs = % is not understood, so the ID list is read"] * (guids == "%")
+    assert logged(sim, "Rulefold") == said + ["_ac_main - NO penalty/check for this GUID!!!"] * exempt
     assert ("_read_settings - NO penalty/check for this GUID!!!" in logged(sim, "Penalties")) is exempt
 
 
@@ -140,6 +142,37 @@ def test_a_value_that_is_not_understood_is_said_with_what_is_used_instead(simula
     component, key = reader.split(": ")
     assert [entry for entry in sim.log if "not understood" in entry] == [
         f"{component}: _read_settings - {key} = {written} is not understood, so {instead}"]
+
+
+def written_keys():
+    """(text, line number, section, key, value) of each key that the example settings write."""
+    keys, settings = [], read_settings()
+    for text in ("rules", "admin", "track"):
+        section = None
+        for number, line in enumerate(settings[text].splitlines()):
+            if line.startswith("["):
+                section = line[1:line.index("]")]
+            elif " = " in line and not line.startswith("#"):
+                keys.append((text, number, section, *line.split(" = ", 1)))
+    return keys
+
+
+# A value with a comment after it, and a "%" that no text may hold alone, is understood by no reading.
+@pytest.mark.parametrize("text, number, section, key, value", written_keys(),
+                         ids=lambda value: value if isinstance(value, str) else None)
+def test_every_key_that_is_written_but_not_understood_is_said(simulator, text, number, section, key, value):
+    settings = read_settings()
+    # The track's marks of a rolling start are read only when the race starts rolling.
+    settings["admin"] = settings["admin"].replace("RACE_START_BEHIND_SC = no", "RACE_START_BEHIND_SC = yes")
+    written = value + " ; 50%"
+    lines = settings[text].splitlines()
+    lines[number] = f"{key} = {written}"
+    settings[text] = "\n".join(lines) + "\n"
+    sim = simulator(**settings)
+    with contextlib.suppress(ValueError, configparser.Error):  # the one required switch stops the start-up
+        sim.start()
+    said = [line.split(": ", 1)[1] for line in sim.log if "not understood" in line]
+    assert len(said) == 1 and said[0].startswith(f"_read_settings - [{section}] {key} = {written} is not understood, so ")
 
 
 def test_names_and_paths_of_the_track(simulator):

@@ -59,8 +59,10 @@ def test_the_rules_that_the_settings_switch_off_are_named_before_the_timeline(tm
                      .replace("PENALTY_TYPE = 10", "PENALTY_TYPE = SG10"))
     result = weekend("--settings", league)
     assert (result.returncode, result.stderr) == (0, "")
-    in_force, off, *said = result.stdout.splitlines()[:4]
+    in_force, off, *said = result.stdout.splitlines()[:5]
     assert in_force == "Rules in force: the pit-exit line, drive-throughs and stop & gos"
-    assert off.startswith("Rules off: cutting, pit-lane speeding, DRS (")
+    assert off.startswith("Rules off: cutting, pit-lane speeding (by [Speeding] BOXVALE_SPEED = 80.0), "
+                          "DRS (by [Drs] GAP = 1,0) (")
     assert said == ["Speeding: _read_settings - [Speeding] BOXVALE_SPEED = 80.0 is not understood, so speeding is off",
-                    "Crossing: _read_settings - [Crossing] PENALTY_TYPE = SG10 is not understood, so a drive-through"]
+                    "Crossing: _read_settings - [Crossing] PENALTY_TYPE = SG10 is not understood, so a drive-through",
+                    "Wingtel: _read_settings - [Drs] GAP = 1,0 is not understood, so DRS is not controlled"]

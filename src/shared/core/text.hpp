@@ -74,6 +74,9 @@ bool list_holds(std::string_view list, std::string_view item);
 // The same with the blanks around each item left out, for lists of what never holds a blank, such as GUIDs.
 bool list_holds_trimmed(std::string_view list, std::string_view item);
 
+// Whether two names are the same but for the capitals of their ASCII letters, as the settings' keys are.
+bool same_key(std::string_view one, std::string_view other);
+
 // The characters of a UTF-8 text, lone surrogates included.
 std::u32string code_points(std::string_view text);
 

@@ -4,42 +4,58 @@ namespace marvessa {
 
 namespace {
 
-void say_if_no_code(const Component& reader, std::string_view section, std::string_view key,
+void say_if_no_code(const SettingsReading& rules, std::string_view section, std::string_view key,
                     std::string_view setting) {
-    if (!known_penalty(setting)) reader.say_not_understood(section, key, setting, "a drive-through");
+    if (!known_penalty(setting)) rules.say_misread(section, key, {"a drive-through"});
+}
+
+// The step that is written, but whose code or limit is not understood, ends the ladder.
+void say_end(const SettingsReading& rules, std::string_view section, Int number, Instead without_steps) {
+    const std::string ends = fill_in("the ladder ends at step {0}", number - 1);
+    const Instead instead = number > 0 ? Instead{ends} : without_steps;
+    if (rules.text(section, fill_in("PENALTY_TYPE_{0}", number), instead))
+        rules.whole(section, fill_in("SPEED_LIMIT_PENALTY_{0}", number), instead);
 }
 
 }  // namespace
 
-Penalty read_penalty_setting(const Component& reader, const Document& rules, std::string_view section,
-                             std::string_view key, PenaltyParser parse) {
-    const auto setting = rules.text(section, key);
-    if (setting) say_if_no_code(reader, section, key, *setting);
+Penalty read_penalty_setting(const SettingsReading& rules, std::string_view section, std::string_view key,
+                             PenaltyParser parse) {
+    const auto setting = rules.text(section, key, {"a drive-through"});
+    if (setting) say_if_no_code(rules, section, key, *setting);
     return parse(setting.value_or(""));
 }
 
 // A step counts only with its limit, so its code is said only then; and only once the steps are read, so that
-// a log line that fails cannot cut the ladder short.
-std::optional<Ladder> read_ladder(const Component& reader, const Document& rules, std::string_view section,
-                                  PenaltyParser parse) {
+// a log line that fails cannot cut the ladder short. The step that ends the ladder is said last.
+std::optional<Ladder> read_ladder(const SettingsReading& rules, std::string_view section, PenaltyParser parse,
+                                  Instead without_steps) {
+    const Document& document = rules.document();
     const std::vector<std::pair<std::string, Int>> written = read_family([&](Int number) {
         return py::attempt([&] {
-            return std::pair{rules.get(section, fill_in("PENALTY_TYPE_{0}", number)),
-                             rules.getint(section, fill_in("SPEED_LIMIT_PENALTY_{0}", number))};
+            return std::pair{document.get(section, fill_in("PENALTY_TYPE_{0}", number)),
+                             document.getint(section, fill_in("SPEED_LIMIT_PENALTY_{0}", number))};
         });
     });
     std::vector<LadderStep> steps;
     for (Int number = 0; const auto& [setting, limit] : written) {
-        say_if_no_code(reader, section, fill_in("PENALTY_TYPE_{0}", number++), setting);
+        say_if_no_code(rules, section, fill_in("PENALTY_TYPE_{0}", number++), setting);
         steps.push_back({parse(setting), limit});
     }
+    const auto old_limits = steps.empty() ? py::attempt([&] {
+        return Ladder::of_old_limits({document.getint(section, "DRIVE_THROUGH_SPEED_LIMIT"),
+                                      document.getint(section, "STOPNGO_10_SPEED_LIMIT"),
+                                      document.getint(section, "STOPNGO_20_SPEED_LIMIT")});
+    })
+                                          : std::nullopt;
+    say_end(rules, section, std::ssize(steps), old_limits ? Instead{"the old limits hold"} : without_steps);
     if (!steps.empty()) return Ladder::of_steps(std::move(steps));
-
-    return py::attempt([&] {
-        return Ladder::of_old_limits({rules.getint(section, "DRIVE_THROUGH_SPEED_LIMIT"),
-                                      rules.getint(section, "STOPNGO_10_SPEED_LIMIT"),
-                                      rules.getint(section, "STOPNGO_20_SPEED_LIMIT")});
-    });
+    if (!old_limits) {
+        for (const auto key :
+             {"DRIVE_THROUGH_SPEED_LIMIT", "STOPNGO_10_SPEED_LIMIT", "STOPNGO_20_SPEED_LIMIT"})
+            rules.whole(section, key, without_steps);
+    }
+    return old_limits;
 }
 
 }  // namespace marvessa
