@@ -175,6 +175,30 @@ def test_every_key_that_is_written_but_not_understood_is_said(simulator, text, n
     assert len(said) == 1 and said[0].startswith(f"_read_settings - [{section}] {key} = {written} is not understood, so ")
 
 
+# In the example settings, whose every section and key is read, one line is written otherwise.
+@pytest.mark.parametrize("text, line, written, said", [
+    ("track", "[Boxvale]", "[boxvale]", "[boxvale] is read by no rule"),
+    ("rules", "BOXVALE_SPEED = 80", "BOXVALE_SPEEED = 80", "[Speeding] BOXVALE_SPEEED is read by no rule"),
+    ("rules", "BOXVALE_SPEED = 80", "boxvale_speed = 80", None),
+    ("rules", "PENALTY_TYPE_3 = dsq", "PENALTY_TYPE_03 = dsq", "[Speeding] PENALTY_TYPE_03 is read by no rule"),
+    ("track", "[Cutting_Sector_0]", "[Cutting_Sector_1]", "[Cutting_Sector_1] is read by no rule"),
+    ("track", "Point_2_X = 1550", "Point_5_X = 1550", "[Prohibited_Sector_0] Point_5_X is read by no rule"),
+    ("track", "[Cutting_Sector_0]", "[Cutting_Sector]", "[Cutting_Sector] is read by no rule"),
+    ("track", "Point_2_Z = 40", "Point_2_Y = 40", "[Prohibited_Sector_0] Point_2_Y is read by no rule"),
+    ("admin", "CAR_WIDTH = 1.9", "CAR_WIDTH = 1.9\nCAR_HEIGHT = 1.2", "[Orbisca] CAR_HEIGHT is read by no rule"),
+    ("admin", "# [Blue_Flag]\n# RACE_TIME_THRESHOLD = 2.5", "[Blue_Flag]\nRACE_MIN_SPEED = 30",
+     "[Blue_Flag] RACE_MIN_SPEED is read by no rule"),
+])
+def test_a_section_or_a_key_that_no_rule_reads_is_said(simulator, text, line, written, said):
+    settings = read_settings()
+    assert settings[text].count(line + "\n") == 1
+    settings[text] = settings[text].replace(line + "\n", written + "\n")
+    sim = simulator(**settings)
+    sim.start()
+    reader = "Circfold" if text == "track" else "Rulefold"
+    assert [entry for entry in sim.log if "read by no rule" in entry] == [f"{reader}: _read_settings - {said}"] * bool(said)
+
+
 def test_names_and_paths_of_the_track(simulator):
     sim = simulator()
     sim.context.app_path = "app"

@@ -50,8 +50,8 @@ def test_the_pictures_are_those_that_the_windows_name(simulator):
 
 
 def test_the_rules_that_the_settings_switch_off_are_named_before_the_timeline(tmp_path):
-    """A slip in a key's name or in a number switches a rule off, and the weekend runs on without it. A value that
-    is read otherwise than written is said beside them."""
+    """A slip in a key's name or in a number switches a rule off, and the weekend runs on without it. A key that no
+    rule reads, and a value that is read otherwise than written, are said beside them."""
     league = shutil.copytree(EXAMPLES, tmp_path / "league")
     rules = league / "penalties.ini"
     rules.write_text(rules.read_text().replace("BOXVALE_SPEED = 80", "BOXVALE_SPEED = 80.0")
@@ -59,10 +59,11 @@ def test_the_rules_that_the_settings_switch_off_are_named_before_the_timeline(tm
                      .replace("PENALTY_TYPE = 10", "PENALTY_TYPE = SG10"))
     result = weekend("--settings", league)
     assert (result.returncode, result.stderr) == (0, "")
-    in_force, off, *said = result.stdout.splitlines()[:5]
+    in_force, off, *said = result.stdout.splitlines()[:6]
     assert in_force == "Rules in force: the pit-exit line, drive-throughs and stop & gos"
     assert off.startswith("Rules off: cutting, pit-lane speeding (by [Speeding] BOXVALE_SPEED = 80.0), "
                           "DRS (by [Drs] GAP = 1,0) (")
-    assert said == ["Speeding: _read_settings - [Speeding] BOXVALE_SPEED = 80.0 is not understood, so speeding is off",
+    assert said == ["Rulefold: _read_settings - [Cutting] WHEEL_OUT is read by no rule",
+                    "Speeding: _read_settings - [Speeding] BOXVALE_SPEED = 80.0 is not understood, so speeding is off",
                     "Crossing: _read_settings - [Crossing] PENALTY_TYPE = SG10 is not understood, so a drive-through",
                     "Wingtel: _read_settings - [Drs] GAP = 1,0 is not understood, so DRS is not controlled"]

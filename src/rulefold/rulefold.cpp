@@ -1,6 +1,7 @@
 #include "rulefold.hpp"
 
 #include "host/download.hpp"
+#include "host/known_settings.hpp"
 #include "host/settings_reading.hpp"
 
 namespace marvessa {
@@ -40,6 +41,8 @@ void Rulefold::_ac_main() {
     config = parsed_document(penalty_text);
     read_ok = true;
 
+    say_unread(*this, config, penalty_settings());
+    say_unread(*this, ac_config, admin_settings());
     const SettingsReading admin{*this, ac_config};
     guid_no_penalty = is_exempt_from_penalties(admin, guid);
     if (guid_no_penalty) log("_ac_main - NO penalty/check for this GUID!!!");
