@@ -66,6 +66,7 @@ def test_a_clean_exit_and_a_car_that_stays_on_the_track_are_left_alone(leaving, 
     ("20", "20 sec.", [], 20),
     ("-5", "0 sec.", [], 0),
     ("sg70000", "Stop & go 65535 sec.", [65535], 0),
+    ("sg0", "Drive through", [0], 0),
 ])
 def test_a_crossing_in_a_race_is_penalised(leaving, setting, text, stop_times, seconds):
     sim = leaving(penalty=setting)

@@ -216,7 +216,8 @@ def test_a_failing_host_does_not_cost_the_cut(session, function, extension, warn
     ("dsq", "dt", "Drive through", [0], 0),
     (None, "dt", "Drive through", [0], 0),
     ("-5", "-5", "0 sec.", [], 0),
-    ("sg-5", "sg-5", "Stop & go 0 sec.", [0], 0),
+    ("sg-5", "sg-5", "Drive through", [0], 0),
+    ("sg0", "sg0", "Drive through", [0], 0),
     ("70000", "70000", "65535 sec.", [], 65535),
 ])
 def test_each_type_of_penalty_reaches_the_ledger(session, setting, described, text, stops, seconds):
@@ -485,6 +486,7 @@ def test_the_settings_and_the_usable_zones_are_logged(session):
         "Cutting_Sector_4": triangle})
     points = "[[1.0, 2.0], [3.0, 2.0], [3.0, 5.0]]"
     assert logged(sim, "Cutting") == ["_read_settings - " + line for line in (
+        "[Cutting] PENALTY_TYPE = sg-5 cannot be used, so a drive-through",
         "cutting enabled - settings", "enabled_during_safety_car: False", "total_warnings: 2",
         "wheels_out_permitted: 2", "tyre_dirt_level_enabled: False", "min_speed: 50", "seconds_between_cuts: 1",
         "max_cutting_time: 3.0", "min_slow_down_ration: 0.75", "post_cutting_time: 2.0",

@@ -92,10 +92,10 @@ def test_start_up_logs_the_rules_and_builds_the_car_table(control):
 def test_rules_out_of_bounds_or_missing_get_their_defaults(control):
     sim = control(GAP=0, ENABLED_AFTER_LAPS=1, BONUS_TIME=None, MAX_ILLEGAL_USES="few", PENALTY_TYPE="dsq")
     lines = logged(sim, "Wingtel")
-    assert lines[1:4] + lines[6:8] + lines[9:11] + lines[-1:] == [
+    assert lines[1:5] + lines[7:9] + lines[10:12] + lines[-1:] == [
         "Bonus time set to one!", "_read_settings - [Drs] MAX_ILLEGAL_USES = few is not understood, so 1",
-        "Max illegal uses set to one!", "DRS gap: 1", "DRS lap: 2", "DRS bonus time: 1", "DRS max illegal uses: 1",
-        "DRS penalty: dt - 0"]
+        "Max illegal uses set to one!", "_read_settings - [Drs] PENALTY_TYPE = dsq cannot be used, so a drive-through",
+        "DRS gap: 1", "DRS lap: 2", "DRS bonus time: 1", "DRS max illegal uses: 1", "DRS penalty: dt - 0"]
 
 
 @pytest.mark.parametrize("settings, reason, said", [
@@ -446,6 +446,7 @@ def test_a_slow_car_and_the_safety_car_are_excuses(race, kmh, behind_safety_car,
     ("15", "15 sec.", "15 sec. penalty", [], 15),
     ("sg70000", "Stop & go 65535 sec.", "Stop & go 65535 sec.", [65535], 0),
     ("-5", "0 sec.", "0 sec. penalty", [], 0),
+    ("sg-10", "Drive through", "Drive through", [0], 0),
 ])
 def test_the_penalty_is_announced(race, setting, brief, full, stop_times, seconds):
     sim = race(1.36, PENALTY_TYPE=setting)

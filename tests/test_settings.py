@@ -199,6 +199,38 @@ def test_a_section_or_a_key_that_no_rule_reads_is_said(simulator, text, line, wr
     assert [entry for entry in sim.log if "read by no rule" in entry] == [f"{reader}: _read_settings - {said}"] * bool(said)
 
 
+# In the example settings, which can all be used, one value is written that its rule can read but not use.
+@pytest.mark.parametrize("text, line, written, said", [
+    ("rules", "WHEELS_OUT = 2", "4", "Cutting: [Cutting] WHEELS_OUT = 4 cannot be used, so no cut is ever seen"),
+    ("rules", "PENALTY_SECONDS = 20", "-20",
+     "Penalties: [General] PENALTY_SECONDS = -20 cannot be used, so a penalty open at the flag takes seconds off"),
+    ("rules", "PENALTY_TYPE = 5", "sg0", "Cutting: [Cutting] PENALTY_TYPE = sg0 cannot be used, so a drive-through"),
+    ("rules", "PENALTY_TYPE = 5", "dsq", "Cutting: [Cutting] PENALTY_TYPE = dsq cannot be used, so a drive-through"),
+    ("rules", "PENALTY_TYPE = 10", "sg-10",
+     "Crossing: [Crossing] PENALTY_TYPE = sg-10 cannot be used, so a drive-through"),
+    ("rules", "PENALTY_TYPE = dt", "-5", "Wingtel: [Drs] PENALTY_TYPE = -5 cannot be used, so 0 seconds"),
+    ("rules", "PENALTY_TYPE_2 = sg10", "sg70000",
+     "Speeding: [Speeding] PENALTY_TYPE_2 = sg70000 cannot be used, so a stop & go of 65535 seconds"),
+    ("rules", "PENALTY_TYPE_1 = sg10", "20",
+     "Launchet: [Launchet] PENALTY_TYPE_1 = 20 cannot be used, so a drive-through"),
+    ("track", "Start_Spline_Position = 0.95", "1.95",
+     "Boxvale: [Boxvale] Start_Spline_Position = 1.95 cannot be used, so it lies on no lap"),
+    ("track", "Exit_Line_End_Spline_Position = 0.07", "-0.07",
+     "Crossing: [Exit_Boxvale_Area] Exit_Line_End_Spline_Position = -0.07 cannot be used, so it lies on no lap"),
+    ("drs_zones", "DETECTION = 0.50", "1.5", "Wingtel: DRS zone 0: DETECTION = 1.5 cannot be used, so it lies on no lap"),
+])
+def test_a_value_that_its_rule_cannot_use_is_said_with_what_it_becomes(simulator, text, line, written, said):
+    settings = read_settings()
+    content = settings[text].decode() if text == "drs_zones" else settings[text]
+    assert content.count(line + "\n") == 1
+    content = content.replace(line + "\n", line.split(" = ")[0] + " = " + written + "\n")
+    settings[text] = content.encode() if text == "drs_zones" else content
+    sim = simulator(**settings)
+    sim.start()
+    component, line = said.split(": ", 1)
+    assert [entry for entry in sim.log if "cannot be used" in entry] == [f"{component}: _read_settings - {line}"]
+
+
 def test_names_and_paths_of_the_track(simulator):
     sim = simulator()
     sim.context.app_path = "app"

@@ -56,7 +56,7 @@ def pass_by(sim, position, kmh=100, side=0):
     (ladder(("sg9", 100), ("dt", 90), ("dsq", 0)), 85, "Stop & go 9 sec.", [9], 0),
     (ladder(("-5", 0)), 90, "0 sec.", [], 0),
     (ladder(("70000", 0)), 90, "65535 sec.", [], 65535),
-    (ladder(("sg-5", 0)), 90, "Stop & go 0 sec.", [0], 0),
+    (ladder(("sg-5", 0)), 90, "Drive through", [0], 0),
 ])
 def test_the_entry_speed_picks_the_penalty(on_track, steps, kmh, penalty, stop_times, seconds):
     sim = on_track(steps)
@@ -236,6 +236,8 @@ def test_the_control_needs_its_switch_a_limit_and_a_ladder(on_track, settings, e
 def test_the_settings_are_logged_as_read(on_track, no_entry, line):
     sim = on_track(ladder(("sg-5", 90), ("70000", 100)), no_entry=no_entry)
     assert logged(sim, "Speeding") == ["_read_settings - " + text for text in [
+        "[Speeding] PENALTY_TYPE_0 = sg-5 cannot be used, so a drive-through",
+        "[Speeding] PENALTY_TYPE_1 = 70000 cannot be used, so 65535 seconds",
         "speeding enabled - settings", "speed_limit: 80",
         "new tab penalties: [['sg', -5, 90], ['time', 70000, 999999999]]", "No_Entry_Boxvale_Area" + line]]
 

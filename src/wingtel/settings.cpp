@@ -80,7 +80,22 @@ bool Wingtel::read_zones() {
     drs_data = py::Ref<DRS>::make(content);
     const bool has_zones = !zones().empty();
     if (!has_zones) log("DRS no penalty - no zone");
+    say_lines_off_the_lap();
     return has_zones;
+}
+
+// A line outside 0 to 1 is kept as it is, and no car ever passes it.
+void Wingtel::say_lines_off_the_lap() const {
+    const std::vector<Zone> listed = zones();
+    for (Int number = 0; const Zone& zone : listed) {
+        for (const auto& [key, line] : {std::pair{"DETECTION", zone.detection},
+                                        std::pair{"START", zone.start}, std::pair{"END", zone.end}}) {
+            if (!(0 <= line && line <= 1))
+                log("_read_settings - DRS zone {0}: {1} = {2} cannot be used, so it lies on no lap", number,
+                    key, line);
+        }
+        ++number;
+    }
 }
 
 bool Wingtel::read_required_keys(const SettingsReading& rules, std::string_view section) {

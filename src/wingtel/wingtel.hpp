@@ -141,6 +141,7 @@ private:
     bool read_settings(const SettingsReading& rules);
     bool has_drs_car(const SettingsReading& rules, std::string_view section) const;
     bool read_zones();
+    void say_lines_off_the_lap() const;
     bool read_required_keys(const SettingsReading& rules, std::string_view section);
     void read_illegal_use_keys(const SettingsReading& rules, std::string_view section);
     void log_settings() const;

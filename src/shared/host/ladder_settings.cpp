@@ -4,9 +4,15 @@ namespace marvessa {
 
 namespace {
 
+// A text that is no code is read as a drive-through. A code that the rule cannot issue as written, such as a
+// stop & go of no time, is issued otherwise.
 void say_if_no_code(const SettingsReading& rules, std::string_view section, std::string_view key,
-                    std::string_view setting) {
-    if (!known_penalty(setting)) rules.say_misread(section, key, {"a drive-through"});
+                    std::string_view setting, PenaltyParser parse) {
+    const auto known = known_penalty(setting);
+    if (!known) return rules.say_misread(section, key, {"a drive-through"});
+    const Penalty read = parse(setting);
+    if (read.code != known->code || !read.is_issued_as_read())
+        rules.say_unusable(section, key, read.issued_words());
 }
 
 // The step that is written, but whose code or limit is not understood, ends the ladder.
@@ -22,7 +28,7 @@ void say_end(const SettingsReading& rules, std::string_view section, Int number,
 Penalty read_penalty_setting(const SettingsReading& rules, std::string_view section, std::string_view key,
                              PenaltyParser parse) {
     const auto setting = rules.text(section, key, {"a drive-through"});
-    if (setting) say_if_no_code(rules, section, key, *setting);
+    if (setting) say_if_no_code(rules, section, key, *setting, parse);
     return parse(setting.value_or(""));
 }
 
@@ -39,7 +45,7 @@ std::optional<Ladder> read_ladder(const SettingsReading& rules, std::string_view
     });
     std::vector<LadderStep> steps;
     for (Int number = 0; const auto& [setting, limit] : written) {
-        say_if_no_code(rules, section, fill_in("PENALTY_TYPE_{0}", number++), setting);
+        say_if_no_code(rules, section, fill_in("PENALTY_TYPE_{0}", number++), setting, parse);
         steps.push_back({parse(setting), limit});
     }
     const auto old_limits = steps.empty() ? py::attempt([&] {
