@@ -33,6 +33,8 @@ def test_the_weekend_goes_as_recorded(tmp_path):
     ("track.ini", "[Boxvale]\nwords\n", "[line 2]: 'words"),
     ("admin.ini", "[Admin]\n[Admin]\n", "section 'Admin' already exists"),
     ("penalties.ini", "[General]\n", "enable_crossing_penalties"),
+    ("penalties.ini", "[General]\nENABLE_CROSSING_PENALTIES = yes ; always\n",
+     "[General] ENABLE_CROSSING_PENALTIES is not a yes or a no"),
     ("drs_zones.ini", "[A]\nDETECTION = soon\n", "DETECTION is not a number"),
     ("admin.ini", None, "No such file"),
     ("drs_zones.ini", "\ufeff[A]\nDETECTION = 0.5\n", "byte-order mark: save it without one"),

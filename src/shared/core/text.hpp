@@ -67,6 +67,8 @@ std::string fill_in(std::string_view pattern, const Values&... values) {
 // Plain decimal numbers with blanks around them allowed: no "1_000", no "nan", nothing beyond 64 bits.
 std::optional<Int> parse_whole(std::string_view text);
 std::optional<double> parse_real(std::string_view text);
+// "1", "yes", "true" and "on", or "0", "no", "false" and "off", in any capitals.
+std::optional<bool> parse_boolean(std::string_view text);
 
 // Whether the item is one of those between the semicolons. They are not trimmed; an empty list is one empty
 // item.

@@ -82,9 +82,6 @@ struct IniParser : py::Object {
     std::string get(std::string_view section, std::string_view key) const {
         return call<std::string>("get"_name, section, key);
     }
-    bool getboolean(std::string_view section, std::string_view key) const {
-        return call<bool>("getboolean"_name, section, key);
-    }
 };
 
 }  // namespace marvessa

@@ -43,7 +43,8 @@ double Settings_Document::getfloat(const std::string& section, const std::string
 }
 
 bool Settings_Document::getboolean(const std::string& section, const std::string& key) const {
-    return parser_.getboolean(section, key);
+    if (const auto value = parse_boolean(get(section, key))) return *value;
+    throw std::invalid_argument(fill_in("[{0}] {1} is not a yes or a no", section, key));
 }
 
 void add_settings_document(const py::Module& module) {
