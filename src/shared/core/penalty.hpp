@@ -18,8 +18,7 @@ struct Penalty {
     Int issued_seconds() const;
     // Whether it is issued as read: a stop & go of no time is a drive-through.
     bool is_issued_as_read() const;
-    // What is issued, in the words of a log line: "a drive-through", "0 seconds", "a stop & go of 10
-    // seconds".
+    // What is issued, as a log line words it: "a drive-through", "0 seconds", "a stop & go of 10 seconds".
     std::string issued_words() const;
     // As the settings would write it: "dt", "dsq", "sg10" or "30".
     std::string setting_text() const;

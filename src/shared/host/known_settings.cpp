@@ -1,7 +1,6 @@
 #include "host/known_settings.hpp"
 
 #include <algorithm>
-#include <ranges>
 
 namespace marvessa {
 namespace {
@@ -95,6 +94,17 @@ bool is_read(std::string_view pattern, std::string_view name, bool any_capitals,
     return true;
 }
 
+// Whether one of the keys between blanks reads the key.
+template <class Exists>
+bool lists_key(std::string_view keys, std::string_view key, const Exists& exists) {
+    while (!keys.empty()) {
+        const auto blank = keys.find(' ');
+        if (is_read(keys.substr(0, blank), key, true, exists)) return true;
+        keys = blank == std::string_view::npos ? std::string_view() : keys.substr(blank + 1);
+    }
+    return false;
+}
+
 }  // namespace
 
 std::span<const KnownSection> penalty_settings() {
@@ -125,10 +135,7 @@ void say_unread(const Component& reader, const Document& document, std::span<con
         };
         for (const std::string& key : keys) {
             const auto reads = [&](const KnownSection& entry) {
-                return is_this(entry) &&
-                       std::ranges::any_of(std::views::split(entry.keys, ' '), [&](const auto& listed) {
-                           return is_read(std::string_view(listed.begin(), listed.end()), key, true, has_key);
-                       });
+                return is_this(entry) && lists_key(entry.keys, key, has_key);
             };
             if (std::ranges::none_of(known, reads)) {
                 reader.log("_read_settings - [{0}] {1} is read by no rule", section, key);

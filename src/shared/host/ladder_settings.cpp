@@ -4,6 +4,11 @@ namespace marvessa {
 
 namespace {
 
+// The limits of a drive-through, a stop & go of 10 and one of 20 seconds, for a ladder without numbered
+// steps.
+constexpr std::string_view OLD_LIMITS[] = {"DRIVE_THROUGH_SPEED_LIMIT", "STOPNGO_10_SPEED_LIMIT",
+                                           "STOPNGO_20_SPEED_LIMIT"};
+
 // A text that is no code is read as a drive-through. A code that the rule cannot issue as written, such as a
 // stop & go of no time, is issued otherwise.
 void say_if_no_code(const SettingsReading& rules, std::string_view section, std::string_view key,
@@ -15,7 +20,8 @@ void say_if_no_code(const SettingsReading& rules, std::string_view section, std:
         rules.say_unusable(section, key, read.issued_words());
 }
 
-// The step that is written, but whose code or limit is not understood, ends the ladder.
+// The step that is written, but whose code or limit is not understood, ends the ladder; as the first step, it
+// leaves what `without_steps` says.
 void say_end(const SettingsReading& rules, std::string_view section, Int number, Instead without_steps) {
     const std::string ends = fill_in("the ladder ends at step {0}", number - 1);
     const Instead instead = number > 0 ? Instead{ends} : without_steps;
@@ -48,18 +54,18 @@ std::optional<Ladder> read_ladder(const SettingsReading& rules, std::string_view
         say_if_no_code(rules, section, fill_in("PENALTY_TYPE_{0}", number++), setting, parse);
         steps.push_back({parse(setting), limit});
     }
-    const auto old_limits = steps.empty() ? py::attempt([&] {
-        return Ladder::of_old_limits({document.getint(section, "DRIVE_THROUGH_SPEED_LIMIT"),
-                                      document.getint(section, "STOPNGO_10_SPEED_LIMIT"),
-                                      document.getint(section, "STOPNGO_20_SPEED_LIMIT")});
-    })
-                                          : std::nullopt;
-    say_end(rules, section, std::ssize(steps), old_limits ? Instead{"the old limits hold"} : without_steps);
-    if (!steps.empty()) return Ladder::of_steps(std::move(steps));
+    if (!steps.empty()) {
+        say_end(rules, section, std::ssize(steps), without_steps);
+        return Ladder::of_steps(std::move(steps));
+    }
+    auto old_limits = py::attempt([&] {
+        return Ladder::of_old_limits({document.getint(section, OLD_LIMITS[0]),
+                                      document.getint(section, OLD_LIMITS[1]),
+                                      document.getint(section, OLD_LIMITS[2])});
+    });
+    say_end(rules, section, 0, old_limits ? Instead{"the old limits hold"} : without_steps);
     if (!old_limits) {
-        for (const auto key :
-             {"DRIVE_THROUGH_SPEED_LIMIT", "STOPNGO_10_SPEED_LIMIT", "STOPNGO_20_SPEED_LIMIT"})
-            rules.whole(section, key, without_steps);
+        for (const auto key : OLD_LIMITS) rules.whole(section, key, without_steps);
     }
     return old_limits;
 }
