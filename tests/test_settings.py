@@ -231,6 +231,17 @@ def test_a_value_that_its_rule_cannot_use_is_said_with_what_it_becomes(simulator
     assert [entry for entry in sim.log if "cannot be used" in entry] == [f"{component}: _read_settings - {line}"]
 
 
+# The examples show, as comments, the keys that have a default: each of them is read, and understood.
+@pytest.mark.parametrize("text", ["rules", "admin", "track"])
+def test_every_key_that_the_examples_leave_to_its_default_is_read(simulator, text):
+    settings = read_settings()
+    settings[text], shown = re.subn(r"(?m)^# (\[\w+\]|\w+ = .*)$", r"\1", settings[text])
+    assert shown > 2
+    sim = simulator(**settings)
+    sim.start()
+    assert [entry for entry in sim.log if "read by no rule" in entry or "not understood" in entry] == []
+
+
 def test_names_and_paths_of_the_track(simulator):
     sim = simulator()
     sim.context.app_path = "app"
