@@ -41,10 +41,12 @@ void Rulefold::_ac_main() {
     config = parsed_document(penalty_text);
     read_ok = true;
 
+    // The list's verdict is kept before any line, so that a failing log cannot lose it.
+    const SettingsReading admin{*this, ac_config};
+    guid_no_penalty = is_exempt_from_penalties(admin.quiet(), guid);
     say_unread(*this, config, penalty_settings());
     say_unread(*this, ac_config, admin_settings());
-    const SettingsReading admin{*this, ac_config};
-    guid_no_penalty = is_exempt_from_penalties(admin, guid);
+    is_exempt_from_penalties(admin, guid);  // for what it does not understand in the lists
     if (guid_no_penalty) log("_ac_main - NO penalty/check for this GUID!!!");
     say_entry_script_settings(admin);
 }
