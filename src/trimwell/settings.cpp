@@ -1,4 +1,4 @@
-// SettingsReading the league's cutting rules and the track's zones.
+// Reading the league's cutting rules and the track's zones.
 #include "cutting.hpp"
 #include "host/ladder_settings.hpp"
 #include "host/settings_reading.hpp"

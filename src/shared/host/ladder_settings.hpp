@@ -1,4 +1,4 @@
-// SettingsReading penalty codes and speed ladders from the penalty settings, and showing a ladder to Python.
+// Reading penalty codes and speed ladders from the penalty settings, and showing a ladder to Python.
 #pragma once
 
 #include <optional>
