@@ -1,6 +1,7 @@
 """A race weekend in the stand-in, in which every part of race control has its moment."""
 
 import argparse
+import re
 
 from settings_files import EXAMPLES, FILES, read_settings
 from timeline import Timeline
@@ -14,7 +15,10 @@ RULES = [("cutting", "cutting", "enabled"), ("pit-lane speeding", "speeding", "e
          ("the pit-exit line", "crossing", "enabled"), ("DRS", "wingtel", "drs_penalties"),
          ("drive-throughs and stop & gos", "penalties", "enabled")]
 WHY_OFF = " (each by its switch, or by a setting that it needs and cannot read)"
-NOT_UNDERSTOOD = " is not understood, so "  # in the log line of a value that the modules read otherwise than written
+# In the log lines of a value that the modules read otherwise than written, or cannot use, and of a setting that no
+# rule reads.
+SAID = (" is not understood, so ", " cannot be used, so ", " is read by no rule")
+OFF_BY = re.compile(" not enabled: (.*)$", re.IGNORECASE)  # the value that switched a rule off
 
 
 class Weekend:
@@ -37,12 +41,21 @@ class Weekend:
         and the values that the modules read otherwise than written."""
         app = self.sim.app
         on = [name for name, component, field in RULES if getattr(getattr(app, component), field)]
-        off = [name for name, _, _ in RULES if name not in on]
+        off = [self.off_by(name, getattr(app, component)) for name, component, _ in RULES if name not in on]
         self.timeline.write("Rules in force: " + (", ".join(on) or "none"))
         self.timeline.write("Rules off: " + (", ".join(off) + WHY_OFF if off else "none"))
         for line in self.sim.log:
-            if NOT_UNDERSTOOD in line:
+            if any(said in line for said in SAID):
                 self.timeline.write(line)
+
+    def off_by(self, name, component):
+        """The rule's name, with the value that switched it off where its log names one."""
+        prefix = type(component).__name__ + ": "
+        for line in self.sim.log:
+            found = line.startswith(prefix) and OFF_BY.search(line)
+            if found:
+                return f"{name} (by {found.group(1)})"
+        return name
 
     def after_frame(self):
         self.timeline.follow()

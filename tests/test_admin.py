@@ -69,7 +69,9 @@ def test_a_listed_driver_needs_no_login(desk, guids, guid, admin):
     sim = desk(guids=guids, guid=guid)
     assert sim.shown("Admin") == (list(COMMANDS) if admin else ["Login"])
     assert password_field(sim).visible is not admin
-    assert logged(sim, "Stewdesk") == ["__init__ - You are admin of Marvessa"] * admin
+    said = [f"_read_settings - [Admin] GUIDs = {guids} is not understood, so nobody is an administrator without a "
+            "password"] * ("%" in (guids or ""))
+    assert logged(sim, "Stewdesk") == said + ["__init__ - You are admin of Marvessa"] * admin
 
 
 def test_clicks_between_two_frames_give_one_message_each_in_a_fixed_order(desk):

@@ -64,6 +64,7 @@ def test_a_clean_exit_and_a_car_that_stays_on_the_track_are_left_alone(leaving, 
     ("20", "20 sec.", [], 20),
     ("-5", "0 sec.", [], 0),
     ("sg70000", "Stop & go 65535 sec.", [65535], 0),
+    ("sg0", "Drive through", [0], 0),
 ])
 def test_a_crossing_in_a_race_is_penalised(leaving, setting, text, stop_times, seconds):
     sim = leaving(penalty=setting)
@@ -199,10 +200,19 @@ def test_the_penalty_setting(started, settings, penalty):
         assert (detector.penalty_type, detector.penalty_time, detector._get_penalty_list_desc()) == penalty
 
 
-@pytest.mark.parametrize("keys", [{"switch": False}, {"switch": None}, {"Exit_Line_End_Spline_Position": None},
-                                  {"Point_3_Y": "left"}])
-def test_the_control_is_off_without_its_switch_its_window_or_four_points(leaving, keys):
+# A value that is written but not understood is said, and named as what switched the control off.
+@pytest.mark.parametrize("keys, said", [
+    ({"switch": False}, None),
+    ({"switch": None}, None),
+    ({"switch": "yes ; always"}, "[General] ENABLE_CROSSING_PENALTIES = yes ; always"),
+    ({"Exit_Line_End_Spline_Position": None}, None),
+    ({"Exit_Line_Start_Spline_Position": "0,02"}, "[Exit_Boxvale_Area] Exit_Line_Start_Spline_Position = 0,02"),
+    ({"Point_3_Y": "left"}, "[Exit_Boxvale_Area] Point_3_Y = left"),
+])
+def test_the_control_is_off_without_its_switch_its_window_or_four_points(leaving, keys, said):
     sim = leaving(penalty="sg10", **keys)
     swerve(sim)
-    assert (logged(sim, "Crossing"), sim.chat) == (["_read_settings - crossing not enabled"], [])
+    lines = [f"{said} is not understood, so crossing is off", f"crossing not enabled: {said}"] if said else [
+        "crossing not enabled"]
+    assert (logged(sim, "Crossing"), sim.chat) == (["_read_settings - " + line for line in lines], [])
     assert sim.app.crossing.penalty_type == "dt"

@@ -216,7 +216,8 @@ def test_a_failing_host_does_not_cost_the_cut(session, function, extension, warn
     ("dsq", "dt", "Drive through", [0], 0),
     (None, "dt", "Drive through", [0], 0),
     ("-5", "-5", "0 sec.", [], 0),
-    ("sg-5", "sg-5", "Stop & go 0 sec.", [0], 0),
+    ("sg-5", "sg-5", "Drive through", [0], 0),
+    ("sg0", "sg0", "Drive through", [0], 0),
     ("70000", "70000", "65535 sec.", [], 65535),
 ])
 def test_each_type_of_penalty_reaches_the_ledger(session, setting, described, text, stops, seconds):
@@ -523,6 +524,7 @@ def test_the_settings_and_the_usable_zones_are_logged(session):
         "Cutting_Sector_4": triangle})
     points = "[[1.0, 2.0], [3.0, 2.0], [3.0, 5.0]]"
     assert logged(sim, "Cutting") == ["_read_settings - " + line for line in (
+        "[Cutting] PENALTY_TYPE = sg-5 cannot be used, so a drive-through",
         "cutting enabled - settings", "enabled_during_safety_car: False", "total_warnings: 2",
         "wheels_out_permitted: 2", "tyre_dirt_level_enabled: False", "min_speed: 50", "seconds_between_cuts: 1",
         "max_cutting_time: 3.0", "min_slow_down_ration: 0.75", "post_cutting_time: 2.0",
@@ -532,11 +534,19 @@ def test_the_settings_and_the_usable_zones_are_logged(session):
         "cutting_sectors:  - 0.9 - 0.1 - []")]
 
 
-@pytest.mark.parametrize("keys", [{"enabled": None}, {"MIN_SPEED": 50.5}, {"POST_CUTTING_TIME": None}])
-def test_without_its_switch_or_one_of_its_limits_cutting_is_off(session, keys):
+# A limit that is written but not understood is said, and named as what switched cutting off.
+@pytest.mark.parametrize("keys, said", [
+    ({"enabled": None}, None),
+    ({"MIN_SPEED": 50.5}, "[Cutting] MIN_SPEED = 50.5"),
+    ({"MIN_SLOW_DOWN_RATIO": "0,8"}, "[Cutting] MIN_SLOW_DOWN_RATIO = 0,8"),
+    ({"POST_CUTTING_TIME": None}, None),
+])
+def test_without_its_switch_or_one_of_its_limits_cutting_is_off(session, keys, said):
     sim = session(zones=LAST_CORNER, extension=PRESENT, PENALTY_TYPE=30, **keys)
     engine = sim.app.cutting
-    assert logged(sim, "Cutting") == ["_read_settings - cutting NOT enabled", "_read_settings - cutting_sectors: -"]
+    lines = [f"{said} is not understood, so cutting is off", f"cutting NOT enabled: {said}"] if said else [
+        "cutting NOT enabled"]
+    assert logged(sim, "Cutting") == ["_read_settings - " + line for line in lines + ["cutting_sectors: -"]]
     assert (engine._get_cutting_enabled(), engine._get_total_warnings(), engine._get_seconds_between_cuts(),
             engine._get_last_sector_settings(), engine._get_numeber_of_sectors_to_invalidate_next_lap(),
             engine._get_penalty_list_desc()) == (False, 0, 0, (0, 0), 0, "dt")

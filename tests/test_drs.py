@@ -92,27 +92,31 @@ def test_start_up_logs_the_rules_and_builds_the_car_table(control):
 def test_rules_out_of_bounds_or_missing_get_their_defaults(control):
     sim = control(GAP=0, ENABLED_AFTER_LAPS=1, BONUS_TIME=None, MAX_ILLEGAL_USES="few", PENALTY_TYPE="dsq")
     lines = logged(sim, "Wingtel")
-    assert lines[1:3] + lines[5:7] + lines[8:10] + lines[-1:] == [
-        "Bonus time set to one!", "Max illegal uses set to one!", "DRS gap: 1", "DRS lap: 2", "DRS bonus time: 1",
-        "DRS max illegal uses: 1", "DRS penalty: dt - 0"]
+    assert lines[1:5] + lines[7:9] + lines[10:12] + lines[-1:] == [
+        "Bonus time set to one!", "_read_settings - [Drs] MAX_ILLEGAL_USES = few is not understood, so 1",
+        "Max illegal uses set to one!", "_read_settings - [Drs] PENALTY_TYPE = dsq cannot be used, so a drive-through",
+        "DRS gap: 1", "DRS lap: 2", "DRS bonus time: 1", "DRS max illegal uses: 1", "DRS penalty: dt - 0"]
 
 
-@pytest.mark.parametrize("settings, reason", [
-    ({"switch": None, "zones": [("broken", 0, 0)]}, "DRS penalty not active in settings"),
-    ({"switch": "no"}, "DRS penalty not active in settings"),
+@pytest.mark.parametrize("settings, reason, said", [
+    ({"switch": None, "zones": [("broken", 0, 0)]}, "DRS penalty not active in settings", None),
+    ({"switch": "no"}, "DRS penalty not active in settings", None),
     ({"OMIT_CARS": "kart;formula", "zones": [("broken", 0, 0)]},
-     "__init__ - DRS not active for your car (whitout DRS): formula"),
-    ({"zones": [], "GAP": None}, "DRS no penalty - no zone"),
-    ({"zones": document(BACK_STRAIGHT).decode()}, "DRS no penalty - the zones are a text, not bytes"),
-    ({"section": "drs"}, "NO DRS penalty - no gap in settings"),
-    ({"ENABLED_AFTER_LAPS": 2.5, "MIN_SPEED": None}, "NO DRS penalty - no lap in settings"),
-    ({"MIN_SPEED": 80.5, "BONUS_TIME": None}, "NO DRS penalty - no min speed in settings"),
+     "__init__ - DRS not active for your car (whitout DRS): formula", None),
+    ({"zones": [], "GAP": None}, "DRS no penalty - no zone", None),
+    ({"zones": document(BACK_STRAIGHT).decode()}, "DRS no penalty - the zones are a text, not bytes", None),
+    ({"section": "drs"}, "NO DRS penalty - no gap in settings", None),
+    ({"switch": "on ; SC"}, "DRS penalty not active in settings", "[General] ENABLE_DRS_PENALTIES = on ; SC"),
+    ({"ENABLED_AFTER_LAPS": 2.5, "MIN_SPEED": None}, "NO DRS penalty - no lap in settings",
+     "[Drs] ENABLED_AFTER_LAPS = 2.5"),
+    ({"MIN_SPEED": 80.5, "BONUS_TIME": None}, "NO DRS penalty - no min speed in settings", "[Drs] MIN_SPEED = 80.5"),
 ])
-def test_the_first_obstacle_switches_drs_control_off(control, settings, reason):
+def test_the_first_obstacle_switches_drs_control_off(control, settings, reason, said):
     sim = control(**settings)
     lines = logged(sim, "Wingtel")
     lines.remove("__init__ - rulefold.ini - DRS section name: Drs")
-    assert lines == [reason, "DRS penalties not enabled"]
+    assert lines == ([f"_read_settings - {said} is not understood, so DRS is not controlled", reason,
+                      f"DRS penalties not enabled: {said}"] if said else [reason, "DRS penalties not enabled"])
     sim.new_session(RACE)
     sim.app.safety_car_this_lap([(0, 10)])
     sim.frame()
@@ -470,6 +474,7 @@ def test_a_slow_car_and_the_safety_car_are_excuses(race, kmh, behind_safety_car,
     ("15", "15 sec.", "15 sec. penalty", [], 15),
     ("sg70000", "Stop & go 65535 sec.", "Stop & go 65535 sec.", [65535], 0),
     ("-5", "0 sec.", "0 sec. penalty", [], 0),
+    ("sg-10", "Drive through", "Drive through", [0], 0),
 ])
 def test_the_penalty_is_announced(race, setting, brief, full, stop_times, seconds):
     sim = race(1.36, PENALTY_TYPE=setting)

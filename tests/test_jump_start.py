@@ -36,7 +36,7 @@ def queue(sim):
     (OLD_LADDER, 30, 30, "Stop & go 30 sec.", 30),
     (old_ladder(10, 20), 90, 90, "Drive through", 0),
     (ladder(("sg70000", 10)), 90, 90, "Stop & go 65535 sec.", 65535),
-    (ladder(("sg-5", 10)), 5, 5, "Stop & go 0 sec.", 0),
+    (ladder(("sg-5", 10)), 5, 5, "Drive through", 0),
 ])
 def test_the_speed_at_the_signal_picks_the_penalty(grid, steps, kmh, shown_kmh, penalty, stop_time):
     sim = grid(steps)
@@ -123,16 +123,16 @@ def test_a_verdict_that_fails_half_way_is_not_given_again(grid):
     assert queue(sim) == [("Jump start", 0)]
 
 
-@pytest.mark.parametrize("steps, read, description", [
+@pytest.mark.parametrize("steps, read, description, said", [
     ({**LADDER, **OLD_LADDER}, [["dt", 0, 20], ["sg", 5, 50], ["dt", 0, 60], ["dsq", 0, 999999999]],
-     "dt,20,sg5,50,dt,60,dsq,999"),
+     "dt,20,sg5,50,dt,60,dsq,999", ["[Launchet] PENALTY_TYPE_2 = 30 cannot be used, so a drive-through"]),
     ({}, [["dt", 0, 999999999], ["sg10", 10, 999999999], ["sg20", 20, 999999999], ["sg30", 30, 999999999]],
-     "dt,999,sg10,999,sg20,999,sg30,999"),
+     "dt,999,sg10,999,sg20,999,sg30,999", []),
 ])
-def test_the_ladder_is_logged_and_described(grid, steps, read, description):
+def test_the_ladder_is_logged_and_described(grid, steps, read, description, said):
     sim = grid(steps)
     detector = sim.app.launchet
-    assert logged(sim, "Launchet") == [f"_read_settings - new tab penalties: {read}"]
+    assert logged(sim, "Launchet") == [f"_read_settings - {line}" for line in said + [f"new tab penalties: {read}"]]
     assert (detector.penalty_list, detector._get_penalty_list_desc()) == (read, description)
     assert detector._set_penalty_type(penalty_config="30") == ("dt", 0)
 

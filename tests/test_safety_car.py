@@ -77,27 +77,36 @@ def marks(light_off=None, start=None, delay=None, **more):
                            "GREEN_LIGHT_DELAY": delay, **more})
 
 
-@pytest.mark.parametrize("admin, track, override, used", [
-    ((0.5, 0.9, 2), (0.7, 0.95, 4), True, (0.5, 0.52, 0.9, 2.0)),
-    ((0.99, 0), (0.7, 0.95, 4), True, (0.99, 1.01, 0.0, 3)),
-    ((0.5, None, 2), (0.7, 0.95, 4), False, (0.7, 0.72, 0.95, 4.0)),
-    ((None, 0.9, 2), ("soon", 0.95), False, (0.6, 0.62, 0.95, 3)),
-    ((), (), False, (0.6, 0.62, 0.99, 3)),
+@pytest.mark.parametrize("admin, track, override, used, said", [
+    ((0.5, 0.9, 2), (0.7, 0.95, 4), True, (0.5, 0.52, 0.9, 2.0), []),
+    ((0.99, 0), (0.7, 0.95, 4), True, (0.99, 1.01, 0.0, 3), []),
+    ((0.5, None, 2), (0.7, 0.95, 4), False, (0.7, 0.72, 0.95, 4.0), []),
+    ((None, 0.9, 2), ("soon", 0.95), False, (0.6, 0.62, 0.95, 3),
+     ["[Safety_Car] NORMALIZED_LIGHT_OFF_POSITION = soon is not understood, so 0.6"]),
+    (("0,5", 0.9, 2), (0.7, 0.95, "3 s"), False, (0.7, 0.72, 0.95, 3),
+     ["[Safety_Car] NORMALIZED_LIGHT_OFF_POSITION = 0,5 is not understood, so the track's marks are used",
+      "[Safety_Car] GREEN_LIGHT_DELAY = 3 s is not understood, so 3"]),
+    ((0.5, 0.9, "2,5"), (), True, (0.5, 0.52, 0.9, 3), ["[Safety_Car] GREEN_LIGHT_DELAY = 2,5 is not understood, so 3"]),
+    ((), (), False, (0.6, 0.62, 0.99, 3), []),
 ])
-def test_the_admin_s_marks_hold_over_the_track_s_only_as_a_pair(started, admin, track, override, used):
+def test_the_admin_s_marks_hold_over_the_track_s_only_as_a_pair(started, admin, track, override, used, said):
     sim = started("pacemond", admin=marks(*admin, RACE_START_BEHIND_SC="yes"), track=marks(*track))
     names = ["normalized_light_off_position", "normalized_light_off_position_end", "normalized_start_position",
              "green_light_delay"]
-    assert logged(sim, "Safety_Car")[6:] == [f"_read_settings - {name}: {value}" for name, value in zip(names, used)]
+    lines = logged(sim, "Safety_Car")
+    understood = [line for line in lines if "not understood" not in line]
+    assert understood[6:] == [f"_read_settings - {name}: {value}" for name, value in zip(names, used)]
+    assert [line for line in lines if line not in understood] == ["_read_settings - " + line for line in said]
     assert sim.app.safety_car.start_position_admin_override is override
 
 
 @pytest.mark.parametrize("admin", ["", marks(0.5, 0.9, RACE_START_BEHIND_SC="perhaps")])
 def test_without_settings_the_start_is_a_standing_one(started, admin):
+    said = ["_read_settings - [Safety_Car] RACE_START_BEHIND_SC = perhaps is not understood, so no"] * bool(admin)
     assert logged(started("pacemond", admin=admin, cars=2), "Safety_Car") == [
         "__init__ - cars_count: 2", "__init__ - track length: 5000.0",
         "__init__ - normalized_restart_position_min: 0.999", "__init__ - normalized_restart_position_max: 0.01",
-        "_read_settings - safety_car_model: ", "_read_settings - safety_car_start: False"]
+        *said, "_read_settings - safety_car_model: ", "_read_settings - safety_car_start: False"]
 
 
 def test_a_track_without_length_is_refused(race):

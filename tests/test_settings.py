@@ -1,4 +1,5 @@
 import configparser
+import contextlib
 import re
 
 import pytest
@@ -131,7 +132,8 @@ def test_the_app_is_mandatory_by_switch_or_else_by_version(started, switch, vers
 def test_the_no_penalty_list(started, guid, guids, ids, exempt):
     sim = started(admin=ini(No_Penalty={"GUIDs": guids, "ID": ids}), doubles={"driver_steam_guid": guid})
     assert sim.app.rulefold._get_guid_no_penalty() is sim.app.penalties._get_guid_no_penalty() is exempt
-    assert logged(sim, "Rulefold") == ["_ac_main - NO penalty/check for this GUID!!!"] * exempt
+    said = ["_read_settings - [No_Penalty] GUIDs = % is not understood, so the ID list is read"] * (guids == "%")
+    assert logged(sim, "Rulefold") == said + ["_ac_main - NO penalty/check for this GUID!!!"] * exempt
     assert ("_read_settings - NO penalty/check for this GUID!!!" in logged(sim, "Penalties")) is exempt
 
 
@@ -158,6 +160,104 @@ def test_a_value_that_is_not_understood_is_said_with_what_is_used_instead(simula
     component, key = reader.split(": ")
     assert [entry for entry in sim.log if "not understood" in entry] == [
         f"{component}: _read_settings - {key} = {written} is not understood, so {instead}"]
+
+
+def written_keys():
+    """(text, line number, section, key, value) of each key that the example settings write."""
+    keys, settings = [], read_settings()
+    for text in ("rules", "admin", "track"):
+        section = None
+        for number, line in enumerate(settings[text].splitlines()):
+            if line.startswith("["):
+                section = line[1:line.index("]")]
+            elif " = " in line and not line.startswith("#"):
+                keys.append((text, number, section, *line.split(" = ", 1)))
+    return keys
+
+
+# A value with a comment after it, and a "%" that no text may hold alone, is understood by no reading.
+@pytest.mark.parametrize("text, number, section, key, value", written_keys(),
+                         ids=lambda value: value if isinstance(value, str) else None)
+def test_every_key_that_is_written_but_not_understood_is_said(simulator, text, number, section, key, value):
+    settings = read_settings()
+    # The track's marks of a rolling start are read only when the race starts rolling.
+    settings["admin"] = settings["admin"].replace("RACE_START_BEHIND_SC = no", "RACE_START_BEHIND_SC = yes")
+    written = value + " ; 50%"
+    lines = settings[text].splitlines()
+    lines[number] = f"{key} = {written}"
+    settings[text] = "\n".join(lines) + "\n"
+    sim = simulator(**settings)
+    with contextlib.suppress(ValueError, configparser.Error):  # the one required switch stops the start-up
+        sim.start()
+    said = [line.split(": ", 1)[1] for line in sim.log if "not understood" in line]
+    assert len(said) == 1 and said[0].startswith(f"_read_settings - [{section}] {key} = {written} is not understood, so ")
+
+
+# In the example settings, whose every section and key is read, one line is written otherwise.
+@pytest.mark.parametrize("text, line, written, said", [
+    ("track", "[Boxvale]", "[boxvale]", "[boxvale] is read by no rule"),
+    ("rules", "BOXVALE_SPEED = 80", "BOXVALE_SPEEED = 80", "[Speeding] BOXVALE_SPEEED is read by no rule"),
+    ("rules", "BOXVALE_SPEED = 80", "boxvale_speed = 80", None),
+    ("rules", "PENALTY_TYPE_3 = dsq", "PENALTY_TYPE_03 = dsq", "[Speeding] PENALTY_TYPE_03 is read by no rule"),
+    ("track", "[Cutting_Sector_0]", "[Cutting_Sector_1]", "[Cutting_Sector_1] is read by no rule"),
+    ("track", "Point_2_X = 1550", "Point_5_X = 1550", "[Prohibited_Sector_0] Point_5_X is read by no rule"),
+    ("track", "[Cutting_Sector_0]", "[Cutting_Sector]", "[Cutting_Sector] is read by no rule"),
+    ("track", "Point_2_Z = 40", "Point_2_Y = 40", "[Prohibited_Sector_0] Point_2_Y is read by no rule"),
+    ("admin", "CAR_WIDTH = 1.9", "CAR_WIDTH = 1.9\nCAR_HEIGHT = 1.2", "[Orbisca] CAR_HEIGHT is read by no rule"),
+    ("admin", "# [Blue_Flag]\n# RACE_TIME_THRESHOLD = 2.5", "[Blue_Flag]\nRACE_MIN_SPEED = 30",
+     "[Blue_Flag] RACE_MIN_SPEED is read by no rule"),
+])
+def test_a_section_or_a_key_that_no_rule_reads_is_said(simulator, text, line, written, said):
+    settings = read_settings()
+    assert settings[text].count(line + "\n") == 1
+    settings[text] = settings[text].replace(line + "\n", written + "\n")
+    sim = simulator(**settings)
+    sim.start()
+    reader = "Circfold" if text == "track" else "Rulefold"
+    assert [entry for entry in sim.log if "read by no rule" in entry] == [f"{reader}: _read_settings - {said}"] * bool(said)
+
+
+# In the example settings, which can all be used, one value is written that its rule can read but not use.
+@pytest.mark.parametrize("text, line, written, said", [
+    ("rules", "WHEELS_OUT = 2", "4", "Cutting: [Cutting] WHEELS_OUT = 4 cannot be used, so no cut is ever seen"),
+    ("rules", "PENALTY_SECONDS = 20", "-20",
+     "Penalties: [General] PENALTY_SECONDS = -20 cannot be used, so a penalty open at the flag takes seconds off"),
+    ("rules", "PENALTY_TYPE = 5", "sg0", "Cutting: [Cutting] PENALTY_TYPE = sg0 cannot be used, so a drive-through"),
+    ("rules", "PENALTY_TYPE = 5", "dsq", "Cutting: [Cutting] PENALTY_TYPE = dsq cannot be used, so a drive-through"),
+    ("rules", "PENALTY_TYPE = 10", "sg-10",
+     "Crossing: [Crossing] PENALTY_TYPE = sg-10 cannot be used, so a drive-through"),
+    ("rules", "PENALTY_TYPE = dt", "-5", "Wingtel: [Drs] PENALTY_TYPE = -5 cannot be used, so 0 seconds"),
+    ("rules", "PENALTY_TYPE_2 = sg10", "sg70000",
+     "Speeding: [Speeding] PENALTY_TYPE_2 = sg70000 cannot be used, so a stop & go of 65535 seconds"),
+    ("rules", "PENALTY_TYPE_1 = sg10", "20",
+     "Launchet: [Launchet] PENALTY_TYPE_1 = 20 cannot be used, so a drive-through"),
+    ("track", "Start_Spline_Position = 0.95", "1.95",
+     "Boxvale: [Boxvale] Start_Spline_Position = 1.95 cannot be used, so it lies on no lap"),
+    ("track", "Exit_Line_End_Spline_Position = 0.07", "-0.07",
+     "Crossing: [Exit_Boxvale_Area] Exit_Line_End_Spline_Position = -0.07 cannot be used, so it lies on no lap"),
+    ("drs_zones", "DETECTION = 0.50", "1.5", "Wingtel: DRS zone 0: DETECTION = 1.5 cannot be used, so it lies on no lap"),
+])
+def test_a_value_that_its_rule_cannot_use_is_said_with_what_it_becomes(simulator, text, line, written, said):
+    settings = read_settings()
+    content = settings[text].decode() if text == "drs_zones" else settings[text]
+    assert content.count(line + "\n") == 1
+    content = content.replace(line + "\n", line.split(" = ")[0] + " = " + written + "\n")
+    settings[text] = content.encode() if text == "drs_zones" else content
+    sim = simulator(**settings)
+    sim.start()
+    component, line = said.split(": ", 1)
+    assert [entry for entry in sim.log if "cannot be used" in entry] == [f"{component}: _read_settings - {line}"]
+
+
+# The examples show, as comments, the keys that have a default: each of them is read, and understood.
+@pytest.mark.parametrize("text", ["rules", "admin", "track"])
+def test_every_key_that_the_examples_leave_to_its_default_is_read(simulator, text):
+    settings = read_settings()
+    settings[text], shown = re.subn(r"(?m)^# (\[\w+\]|\w+ = .*)$", r"\1", settings[text])
+    assert shown > 2
+    sim = simulator(**settings)
+    sim.start()
+    assert [entry for entry in sim.log if "read by no rule" in entry or "not understood" in entry] == []
 
 
 def test_names_and_paths_of_the_track(simulator):

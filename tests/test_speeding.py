@@ -56,7 +56,7 @@ def pass_by(sim, position, kmh=100, side=0):
     (ladder(("sg9", 100), ("dt", 90), ("dsq", 0)), 85, "Stop & go 9 sec.", [9], 0),
     (ladder(("-5", 0)), 90, "0 sec.", [], 0),
     (ladder(("70000", 0)), 90, "65535 sec.", [], 65535),
-    (ladder(("sg-5", 0)), 90, "Stop & go 0 sec.", [0], 0),
+    (ladder(("sg-5", 0)), 90, "Drive through", [0], 0),
 ])
 def test_the_entry_speed_picks_the_penalty(on_track, steps, kmh, penalty, stop_times, seconds):
     sim = on_track(steps)
@@ -200,21 +200,34 @@ def test_a_penalty_setting_is_read_exactly_or_is_a_drive_through(on_track):
     assert {parse(text) for text in ["dt", "DSQ", "", "time", "1.5", "1_0", "sg", "sg10s", "xsg10"]} == {("dt", 0)}
 
 
-@pytest.mark.parametrize("settings, enabled, limit, description", [
-    ({"steps": {**LADDER, **OLD_LADDER}}, True, 80, "5,85,dt,95,sg15,120,dsq,999"),
-    ({"steps": {**LADDER, "PENALTY_TYPE_2": None}}, True, 80, "5,85,dt,999"),
-    ({"steps": ladder(("-5", 1000), ("dt", 0), ("dsq", 80.0))}, True, 80, "-5,999,dt,999"),
-    ({"steps": {"PENALTY_TYPE_0": "dsq", **OLD_LADDER}}, True, 80, "dt,90,sg10,100,sg20,110,sg30,999"),
-    ({"steps": old_ladder(90, 100)}, False, 80, "dt,0,sg10,0,sg20,0,sg30,999"),
-    ({"limit": "fast"}, False, 0, ""),
-    ({"switch": None}, False, 0, ""),
+# A value that is written but not understood is said; one that switches speeding off is named in its line.
+@pytest.mark.parametrize("settings, enabled, limit, description, said", [
+    ({"steps": {**LADDER, **OLD_LADDER}}, True, 80, "5,85,dt,95,sg15,120,dsq,999", []),
+    ({"steps": {**LADDER, "PENALTY_TYPE_2": None}}, True, 80, "5,85,dt,999", []),
+    ({"steps": ladder(("-5", 1000), ("dt", 0), ("dsq", 80.0))}, True, 80, "-5,999,dt,999",
+     ["[Speeding] SPEED_LIMIT_PENALTY_2 = 80.0 is not understood, so the ladder ends at step 1"]),
+    ({"steps": {"PENALTY_TYPE_0": "dsq", **OLD_LADDER}}, True, 80, "dt,90,sg10,100,sg20,110,sg30,999", []),
+    ({"steps": {**ladder(("5", "86 ; km/h")), **OLD_LADDER}}, True, 80, "dt,90,sg10,100,sg20,110,sg30,999",
+     ["[Speeding] SPEED_LIMIT_PENALTY_0 = 86 ; km/h is not understood, so the old limits hold"]),
+    ({"steps": ladder(("5", "86 ; km/h"))}, False, 80, "dt,0,sg10,0,sg20,0,sg30,999",
+     ["[Speeding] SPEED_LIMIT_PENALTY_0 = 86 ; km/h is not understood, so speeding is off",
+      "speeding NOT enabled: [Speeding] SPEED_LIMIT_PENALTY_0 = 86 ; km/h"]),
+    ({"steps": old_ladder(90, 100)}, False, 80, "dt,0,sg10,0,sg20,0,sg30,999", ["speeding NOT enabled"]),
+    ({"steps": old_ladder(90, 100, "110 km/h")}, False, 80, "dt,0,sg10,0,sg20,0,sg30,999",
+     ["[Speeding] STOPNGO_20_SPEED_LIMIT = 110 km/h is not understood, so speeding is off",
+      "speeding NOT enabled: [Speeding] STOPNGO_20_SPEED_LIMIT = 110 km/h"]),
+    ({"limit": "fast"}, False, 0, "", ["[Speeding] BOXVALE_SPEED = fast is not understood, so speeding is off",
+                                       "speeding NOT enabled: [Speeding] BOXVALE_SPEED = fast"]),
+    ({"switch": None}, False, 0, "", ["speeding NOT enabled"]),
 ])
-def test_the_control_needs_its_switch_a_limit_and_a_ladder(on_track, settings, enabled, limit, description):
+def test_the_control_needs_its_switch_a_limit_and_a_ladder(on_track, settings, enabled, limit, description, said):
     sim = on_track(**settings)
     engine = sim.app.speeding
     assert (engine._get_enabled(), engine._get_speed_limit(), engine._get_penalty_list_desc()) == (
         enabled, limit, description)
-    assert (logged(sim, "Speeding")[-1:] == ["_read_settings - speeding NOT enabled"]) != enabled
+    lines = logged(sim, "Speeding")
+    assert [line for line in lines if "is not understood" in line or "NOT enabled" in line] == [
+        "_read_settings - " + line for line in said]
 
 
 @pytest.mark.parametrize("no_entry, line", [
@@ -225,6 +238,8 @@ def test_the_control_needs_its_switch_a_limit_and_a_ladder(on_track, settings, e
 def test_the_settings_are_logged_as_read(on_track, no_entry, line):
     sim = on_track(ladder(("sg-5", 90), ("70000", 100)), no_entry=no_entry)
     assert logged(sim, "Speeding") == ["_read_settings - " + text for text in [
+        "[Speeding] PENALTY_TYPE_0 = sg-5 cannot be used, so a drive-through",
+        "[Speeding] PENALTY_TYPE_1 = 70000 cannot be used, so 65535 seconds",
         "speeding enabled - settings", "speed_limit: 80",
         "new tab penalties: [['sg', -5, 90], ['time', 70000, 999999999]]", "No_Entry_Boxvale_Area" + line]]
 

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "host/component.hpp"
+#include "host/settings_reading.hpp"
 
 namespace marvessa {
 
@@ -67,10 +68,9 @@ public:
     double car_normalized_position = 0;
 
 private:
-    void read_exit(const Document& track);
-    void read_entry(const Document& track);
-    void say_entry_not_understood(const Document& track) const;
-    void read_serving_lines(const Document& track);
+    void read_exit(const SettingsReading& track);
+    void read_entry(const SettingsReading& track);
+    void read_serving_lines(const SettingsReading& track);
 
     void remember_frame();
     void learn_box();

@@ -14,60 +14,57 @@ std::optional<double> line_if(bool is_set, double line) {
 }  // namespace
 
 void Boxvale::_read_settings() {
-    const Document track = circfold.guarded_config();
+    const SettingsReading track{*this, circfold.guarded_config()};
     read_exit(track);
     if (end_position_set) read_entry(track);
     const bool both_ends_set = start_position_set && end_position_set;
     if (both_ends_set) {
-        force_in_boxvale = track.flag(SECTION, "Force_In_Boxvale").value_or(false);
+        force_in_boxvale = track.flag_or(SECTION, "Force_In_Boxvale", false);
         log("_read_settings - force_in_boxvale: {0}", force_in_boxvale);
     }
     read_serving_lines(track);
 
     const bool lane_crosses_line = both_ends_set && normalized_start_position > normalized_end_position;
-    qualify_double_outlap = track.flag(SECTION, "Double_Outlap").value_or(false) && !lane_crosses_line;
+    qualify_double_outlap = track.flag_or(SECTION, "Double_Outlap", false) && !lane_crosses_line;
     log("_read_settings - qualify_double_outlap: {0}", qualify_double_outlap);
 }
 
-void Boxvale::read_exit(const Document& track) {
-    const auto line = track.real(SECTION, "End_Spline_Position");
+void Boxvale::read_exit(const SettingsReading& track) {
+    const auto line = track.position(SECTION, "End_Spline_Position", {"the pit lane is learned"});
     end_position_set = line.has_value();
-    if (!line) return say_not_understood(track, SECTION, "End_Spline_Position", "the pit lane is learned");
+    if (!line) return;
     normalized_end_position = *line;
     end_position_from_settings = true;
     log("_read_settings - normalized_end_position: {0}", *line);
 }
 
-void Boxvale::read_entry(const Document& track) {
-    start_position_set = py::succeeds([&] {
-        normalized_start_position = track.getfloat(SECTION, "Start_Spline_Position");
-        start_position = {track.getfloat(SECTION, "Start_Position_X"),
-                          track.getfloat(SECTION, "Start_Position_Y"),
-                          track.getfloat(SECTION, "Start_Position_Z")};
-    });
-    if (!start_position_set) return say_entry_not_understood(track);
+// The entry needs all four keys; each that is written but not understood is said.
+void Boxvale::read_entry(const SettingsReading& track) {
+    constexpr Instead learned{"the pit entry is learned"};
+    const auto line = track.position(SECTION, "Start_Spline_Position", learned);
+    const auto x = track.real(SECTION, "Start_Position_X", learned);
+    const auto y = track.real(SECTION, "Start_Position_Y", learned);
+    const auto z = track.real(SECTION, "Start_Position_Z", learned);
+    if (line) normalized_start_position = *line;
+    start_position_set = line && x && y && z;
+    if (!start_position_set) return;
+    start_position = {*x, *y, *z};
     start_position_from_settings = true;
     log("_read_settings - normalized_start_position: {0}", normalized_start_position);
     log_position("_read_settings", "start_position", start_position);
     _compute_boxvale_normalized_length();
 }
 
-void Boxvale::say_entry_not_understood(const Document& track) const {
-    for (const auto key :
-         {"Start_Spline_Position", "Start_Position_X", "Start_Position_Y", "Start_Position_Z"}) {
-        if (!track.real(SECTION, key)) say_not_understood(track, SECTION, key, "the pit entry is learned");
-    }
-}
-
 // A serving start line counts only together with a serving end line.
-void Boxvale::read_serving_lines(const Document& track) {
-    const auto end = track.real(SECTION, "End_Penalty_Spline_Position");
+void Boxvale::read_serving_lines(const SettingsReading& track) {
+    constexpr Instead usual{"the usual serving lines hold"};
+    const auto end = track.position(SECTION, "End_Penalty_Spline_Position", usual);
     penalty_end_position_set = end.has_value();
     if (end) {
         normalized_penalty_end_position = *end;
         log("_read_settings - normalized_penalty_end_position: {0}", *end);
     }
-    const auto start = end ? track.real(SECTION, "Start_Penalty_Spline_Position") : std::nullopt;
+    const auto start = end ? track.position(SECTION, "Start_Penalty_Spline_Position", usual) : std::nullopt;
     penalty_start_position_set = start.has_value();
     if (start) {
         normalized_penalty_start_position = *start;

@@ -6,6 +6,7 @@
 #include "core/penalty.hpp"
 #include "core/queue.hpp"
 #include "host/component.hpp"
+#include "host/settings_reading.hpp"
 #include "penalty_details.hpp"
 #include "python/binder.hpp"
 
@@ -197,7 +198,7 @@ private:
     Record first_open() const { return penalties.at(served_count()); }
     void play_sound() const;
 
-    void read_serving_rules(const Document& rules);
+    void read_serving_rules(const SettingsReading& rules);
     void wipe_session();
     void convert_open_penalties();
     void announce_final_time(const FinalTime& final_time) const;

@@ -8,6 +8,7 @@ constexpr Int DEFAULT_LAPS_TO_TAKE = 3;
 constexpr Int DEFAULT_PENALTY_SECONDS = 20;
 constexpr Int DEFAULT_LAST_SECONDS = 360;
 constexpr Int DEFAULT_LAST_LAPS = 1;
+constexpr std::string_view AT_THE_LINE = "laps are counted at the line";
 
 // The end of a race writes its seconds to a tenth at most.
 Number to_tenth(Number seconds) {
@@ -38,29 +39,35 @@ void Penalties::_ac_main() {
 }
 
 void Penalties::_read_settings() {
-    read_serving_rules(rulefold.guarded_config());
-    const auto position = circfold.guarded_config().real("Boxvale", "Positon_For_Penalty_Laps");
+    read_serving_rules({*this, rulefold.guarded_config()});
+    const SettingsReading track{*this, circfold.guarded_config()};
+    const auto position = track.real("Boxvale", "Positon_For_Penalty_Laps", {AT_THE_LINE});
     if (position) track_positon_for_penalty_laps = position;
     track_positon_for_penalty_laps_set = position && 0 <= *position && *position <= 1;
+    if (position && !track_positon_for_penalty_laps_set)
+        track.say_unusable("Boxvale", "Positon_For_Penalty_Laps", AT_THE_LINE);
     if (enabled && track_positon_for_penalty_laps_set) {
         log("_read_settings - Track positon for penalty laps: {0}", position);
     }
 
-    const Document admin = rulefold.guarded_ac_config();
-    set_cockpit_camera = admin.flag("General", "COCKPIT_CAMERA").value_or(false);
+    const SettingsReading admin{*this, rulefold.guarded_ac_config()};
+    set_cockpit_camera = admin.flag_or("General", "COCKPIT_CAMERA", false);
     log("_read_settings - set_cockpit_camera: {0}", set_cockpit_camera);
-    guid_no_penalty = is_exempt_from_penalties(admin, std::string(driver_steam_guid));
+    guid_no_penalty = is_exempt_from_penalties(admin.quiet(), std::string(driver_steam_guid));
     if (guid_no_penalty) log("_read_settings - NO penalty/check for this GUID!!!");
 }
 
-void Penalties::read_serving_rules(const Document& rules) {
-    const auto laps = rules.whole("General", "LAPS_TO_TAKE_PENALTY");
-    const auto seconds = rules.whole("General", "PENALTY_SECONDS");
+void Penalties::read_serving_rules(const SettingsReading& rules) {
+    const std::string defaults = fill_in("{0} and {1}", DEFAULT_LAPS_TO_TAKE, DEFAULT_PENALTY_SECONDS);
+    const auto laps = rules.whole("General", "LAPS_TO_TAKE_PENALTY", {defaults});
+    const auto seconds = rules.whole("General", "PENALTY_SECONDS", {defaults});
     const bool both_read = laps && seconds;
     laps_to_take = both_read ? std::min(*laps, MAX_LAPS_TO_TAKE_PENALTY - 1) : DEFAULT_LAPS_TO_TAKE;
     penalty_seconds = both_read ? *seconds : DEFAULT_PENALTY_SECONDS;
-    last_time_no_penalty = rules.whole("General", "LAST_TIME_WITHOUT_PENALTY").value_or(DEFAULT_LAST_SECONDS);
-    const Int last_laps = rules.whole("General", "LAST_LAPS_WITHOUT_PENALTY").value_or(DEFAULT_LAST_LAPS);
+    if (both_read && penalty_seconds < 0)
+        rules.say_unusable("General", "PENALTY_SECONDS", "a penalty open at the flag takes seconds off");
+    last_time_no_penalty = rules.whole_or("General", "LAST_TIME_WITHOUT_PENALTY", DEFAULT_LAST_SECONDS);
+    const Int last_laps = rules.whole_or("General", "LAST_LAPS_WITHOUT_PENALTY", DEFAULT_LAST_LAPS);
     enabled = laps_to_take > 0;
     if (!enabled) return;
 

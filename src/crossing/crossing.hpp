@@ -4,6 +4,7 @@
 
 #include "core/penalty.hpp"
 #include "host/detector.hpp"
+#include "host/settings_reading.hpp"
 
 namespace marvessa {
 
@@ -42,8 +43,8 @@ public:
     Penalty race_penalty;
 
 private:
-    bool read_exit_window();
-    bool read_exit_area();
+    bool read_exit_window(const SettingsReading& track);
+    bool read_exit_area(const SettingsReading& track);
     void read_penalty();
     void log_settings() const;
 

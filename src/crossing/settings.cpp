@@ -7,6 +7,7 @@ namespace {
 
 constexpr std::string_view EXIT_SECTION = "Exit_Boxvale_Area";
 constexpr std::size_t MIN_AREA_POINTS = 4;
+constexpr Instead CROSSING_OFF{"crossing is off", true};
 
 }  // namespace
 
@@ -22,33 +23,36 @@ void Crossing::_ac_main() {
 
 void Crossing::_read_settings() {
     // Without its switch, as when no settings came, the line is not watched and the start-up goes on.
-    const bool on = rulefold.guarded_config().flag("General", "ENABLE_CROSSING_PENALTIES").value_or(false) &&
-                    read_exit_window() && read_exit_area();
+    const SettingsReading rules{*this, rulefold.guarded_config()};
+    const SettingsReading track = rules.of(circfold.guarded_config());
+    const bool on = rules.flag("General", "ENABLE_CROSSING_PENALTIES", CROSSING_OFF).value_or(false) &&
+                    read_exit_window(track) && read_exit_area(track);
     enabled = on;
     if (on) {
         read_penalty();
         log_settings();
     } else {
-        log("_read_settings - crossing not enabled");
+        log("_read_settings - crossing not enabled{0}", track.off_by());
     }
 }
 
-bool Crossing::read_exit_window() {
-    return py::succeeds([&] {
-        const Document track = circfold.config();
-        normalized_start_position = track.getfloat(EXIT_SECTION, "Exit_Line_Start_Spline_Position");
-        normalized_end_position = track.getfloat(EXIT_SECTION, "Exit_Line_End_Spline_Position");
-    });
+bool Crossing::read_exit_window(const SettingsReading& track) {
+    const auto start = track.position(EXIT_SECTION, "Exit_Line_Start_Spline_Position", CROSSING_OFF);
+    const auto end =
+        start ? track.position(EXIT_SECTION, "Exit_Line_End_Spline_Position", CROSSING_OFF) : std::nullopt;
+    if (start) normalized_start_position = *start;
+    if (end) normalized_end_position = *end;
+    return end.has_value();
 }
 
-bool Crossing::read_exit_area() {
-    exit_area = circfold.guarded_config().points(EXIT_SECTION, "Y");  // this section calls the world's z "Y"
+bool Crossing::read_exit_area(const SettingsReading& track) {
+    exit_area = track.points(EXIT_SECTION, "Y", MIN_AREA_POINTS, CROSSING_OFF);  // this section calls z "Y"
     return exit_area.size() >= MIN_AREA_POINTS;
 }
 
 void Crossing::read_penalty() {
     race_penalty =
-        read_penalty_setting(*this, rulefold.config(), "Crossing", "PENALTY_TYPE", parse_single_penalty);
+        read_penalty_setting({*this, rulefold.config()}, "Crossing", "PENALTY_TYPE", parse_single_penalty);
 }
 
 void Crossing::log_settings() const {

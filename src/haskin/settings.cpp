@@ -6,6 +6,7 @@ namespace marvessa {
 namespace {
 
 constexpr std::string_view NO_ENTRY_SECTION = "No_Entry_Boxvale_Area";
+constexpr Instead SPEEDING_OFF{"speeding is off", true};
 
 }  // namespace
 
@@ -23,34 +24,34 @@ void Speeding::_ac_main() {
 // Without a limit or without penalties, the control is off.
 void Speeding::_read_settings() {
     ladder = {};
-    const Document rules = rulefold.guarded_config();
-    enabled = rules.flag("General", "ENABLE_SPEEDING_PENALTIES").value_or(false) && read_limit(rules) &&
-              read_penalties(rules);
+    const SettingsReading rules{*this, rulefold.guarded_config()};
+    enabled = rules.flag("General", "ENABLE_SPEEDING_PENALTIES", SPEEDING_OFF).value_or(false) &&
+              read_limit(rules) && read_penalties(rules);
     if (!enabled) {
-        log("_read_settings - speeding NOT enabled");
+        log("_read_settings - speeding NOT enabled{0}", rules.off_by());
         return;
     }
-    read_no_entry_area(circfold.config());
+    read_no_entry_area(rules.of(circfold.config()));
     log_settings();
 }
 
-bool Speeding::read_limit(const Document& rules) {
-    const auto limit = rules.whole(CONFIG_SECTION_NAME, "BOXVALE_SPEED");
-    if (!limit) say_not_understood(rules, CONFIG_SECTION_NAME, "BOXVALE_SPEED", "speeding is off");
+bool Speeding::read_limit(const SettingsReading& rules) {
+    const auto limit = rules.whole(CONFIG_SECTION_NAME, "BOXVALE_SPEED", SPEEDING_OFF);
     speed_limit = limit.value_or(0);
     return limit.has_value();
 }
 
-bool Speeding::read_penalties(const Document& rules) {
-    const auto configured = read_ladder(*this, rules, CONFIG_SECTION_NAME, parse_penalty);
+bool Speeding::read_penalties(const SettingsReading& rules) {
+    const auto configured = read_ladder(rules, CONFIG_SECTION_NAME, parse_penalty, SPEEDING_OFF);
     ladder = configured.value_or(Ladder::of_old_limits({}));
     return configured.has_value();
 }
 
-void Speeding::read_no_entry_area(const Document& track) {
+void Speeding::read_no_entry_area(const SettingsReading& track) {
     if (!track.has_section(NO_ENTRY_SECTION)) return;
-    const auto start = track.real(NO_ENTRY_SECTION, "Start");
-    const auto area = py::Ref<Area>::make(track.points(NO_ENTRY_SECTION));
+    constexpr Instead no_area{"there is no such area"};
+    const auto start = track.real(NO_ENTRY_SECTION, "Start", no_area);
+    const auto area = py::Ref<Area>::make(track.points(NO_ENTRY_SECTION, "Z", MIN_OUTLINE_POINTS, no_area));
     if (!area->is_outline()) return;
     no_entry_pit_line_area = py::Ref<Sector>::make(start, std::nullopt, area, "");
     no_entry_pit_line_area_set = true;

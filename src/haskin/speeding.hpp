@@ -2,6 +2,7 @@
 
 #include "core/ladder.hpp"
 #include "host/detector.hpp"
+#include "host/settings_reading.hpp"
 #include "host/zone.hpp"
 
 namespace marvessa {
@@ -51,9 +52,9 @@ public:
     Int speed = 0;  // km/h at the last pit entry
 
 private:
-    bool read_limit(const Document& rules);
-    bool read_penalties(const Document& rules);
-    void read_no_entry_area(const Document& track);
+    bool read_limit(const SettingsReading& rules);
+    bool read_penalties(const SettingsReading& rules);
+    void read_no_entry_area(const SettingsReading& track);
     void log_settings() const;
 
     void judge_entry(const Graphics& graphics);

@@ -11,6 +11,8 @@ constexpr std::string_view SECTION = "Safety_Car";
 constexpr double DEFAULT_LIGHT_OFF_POSITION = 0.6;
 constexpr double DEFAULT_START_POSITION = 0.99;
 constexpr Number DEFAULT_GREEN_LIGHT_DELAY = 3;  // seconds
+constexpr std::string_view DEFAULT_DELAY_TEXT = "3";
+constexpr std::string_view TRACK_MARKS = "the track's marks are used";
 
 // Metres.
 constexpr double LIGHT_OFF_WINDOW = 100;
@@ -60,12 +62,12 @@ void Safety_Car::list_field() {
 }
 
 void Safety_Car::_read_settings() {
-    const Document admin = rulefold.guarded_ac_config();
-    car_model = admin.text(SECTION, "CAR_MODEL").value_or("");
-    safety_car_start = admin.flag(SECTION, "RACE_START_BEHIND_SC").value_or(false);
+    const SettingsReading admin{*this, rulefold.guarded_ac_config()};
+    car_model = admin.text(SECTION, "CAR_MODEL", {"no car is the safety car"}).value_or("");
+    safety_car_start = admin.flag_or(SECTION, "RACE_START_BEHIND_SC", false);
     if (safety_car_start) {
-        start_position_admin_override = read_admin_marks();
-        if (!start_position_admin_override) read_track_marks();
+        start_position_admin_override = read_admin_marks(admin);
+        if (!start_position_admin_override) read_track_marks(admin.of(circfold.guarded_config()));
         normalized_light_off_position_end =
             normalized_light_off_position + lap_fraction(LIGHT_OFF_WINDOW, track_length);
     }
@@ -80,24 +82,30 @@ void Safety_Car::_read_settings() {
 }
 
 // The admin's marks hold over the track's only when both positions are given.
-bool Safety_Car::read_admin_marks() {
+bool Safety_Car::read_admin_marks(const SettingsReading& admin) {
     const auto light_off = rulefold._get_normalized_light_off_position();
-    if (!light_off) return false;
+    if (!light_off) {
+        admin.say_misread(SECTION, "NORMALIZED_LIGHT_OFF_POSITION", {TRACK_MARKS});
+        return false;
+    }
     const auto start = rulefold._get_normalized_start_position();
-    if (!start) return false;
+    if (!start) {
+        admin.say_misread(SECTION, "NORMALIZED_START_POSITION", {TRACK_MARKS});
+        return false;
+    }
     normalized_light_off_position = *light_off;
     normalized_start_position = *start;
-    green_light_delay = delay_or_default(rulefold._get_green_light_delay());
+    const auto delay = rulefold._get_green_light_delay();
+    if (!delay) admin.say_misread(SECTION, "GREEN_LIGHT_DELAY", {DEFAULT_DELAY_TEXT});
+    green_light_delay = delay_or_default(delay);
     return true;
 }
 
-void Safety_Car::read_track_marks() {
-    const Document track = circfold.guarded_config();
+void Safety_Car::read_track_marks(const SettingsReading& track) {
     normalized_light_off_position =
-        track.real(SECTION, "NORMALIZED_LIGHT_OFF_POSITION").value_or(DEFAULT_LIGHT_OFF_POSITION);
-    normalized_start_position =
-        track.real(SECTION, "NORMALIZED_START_POSITION").value_or(DEFAULT_START_POSITION);
-    green_light_delay = delay_or_default(track.real(SECTION, "GREEN_LIGHT_DELAY"));
+        track.real_or(SECTION, "NORMALIZED_LIGHT_OFF_POSITION", DEFAULT_LIGHT_OFF_POSITION);
+    normalized_start_position = track.real_or(SECTION, "NORMALIZED_START_POSITION", DEFAULT_START_POSITION);
+    green_light_delay = delay_or_default(track.real(SECTION, "GREEN_LIGHT_DELAY", {DEFAULT_DELAY_TEXT}));
 }
 
 void Safety_Car::_new_session() {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host/component.hpp"
+#include "host/settings_reading.hpp"
 #include "player_car.hpp"
 #include "python/binder.hpp"
 
@@ -132,8 +133,8 @@ private:
     // safety_car.cpp
     void measure_track();
     void list_field();
-    bool read_admin_marks();
-    void read_track_marks();
+    bool read_admin_marks(const SettingsReading& admin);
+    void read_track_marks(const SettingsReading& track);
     void play(std::string_view sound_key) const;
 
     // rolling_start.cpp

@@ -1,6 +1,7 @@
 // The table of cars, and the settings of the blue flag.
 #include "cars_on_the_track.hpp"
 #include "core/lap.hpp"
+#include "host/settings_reading.hpp"
 
 namespace marvessa {
 namespace {
@@ -46,21 +47,21 @@ void Cars_On_The_Track::_ac_main() {
 // A section in the admin settings overrules both times, even one that it leaves out, but never the speeds.
 void Cars_On_The_Track::_read_settings() {
     const Document admin = rulefold.ac_config();
-    const Document rules = rulefold.guarded_config();
-    const Document times = admin.has_section(SECTION) ? admin : rules;
-    race.time = times.real(SECTION, "RACE_TIME_THRESHOLD").value_or(DEFAULT_SECONDS);
-    qualify.time = times.real(SECTION, "QUALIFY_TIME_THRESHOLD").value_or(DEFAULT_SECONDS);
-    race.speed_trigger = rules.whole(SECTION, "RACE_MIN_SPEED").value_or(DEFAULT_MIN_SPEED);
-    qualify.speed_trigger = rules.whole(SECTION, "QUALIFY_MIN_SPEED").value_or(DEFAULT_MIN_SPEED);
+    const SettingsReading rules{*this, rulefold.guarded_config()};
+    const SettingsReading times = admin.has_section(SECTION) ? rules.of(admin) : rules;
+    race.time = times.real_or(SECTION, "RACE_TIME_THRESHOLD", DEFAULT_SECONDS);
+    qualify.time = times.real_or(SECTION, "QUALIFY_TIME_THRESHOLD", DEFAULT_SECONDS);
+    race.speed_trigger = rules.whole_or(SECTION, "RACE_MIN_SPEED", DEFAULT_MIN_SPEED);
+    qualify.speed_trigger = rules.whole_or(SECTION, "QUALIFY_MIN_SPEED", DEFAULT_MIN_SPEED);
 
     race.distance = TOP_SPEED * race.time;
     qualify.distance = TOP_SPEED * qualify.time;
     track_length = ac::getTrackLength();
     race.spline = lap_fraction(race.distance.real(), track_length);
     qualify.spline = lap_fraction(qualify.distance.real(), track_length);
-    const Document track = circfold.guarded_config();
     end_outlap_norm_position =
-        track.real("Qualify_Blue_Flag", "End_Outlap_Norm_Position").value_or(DEFAULT_OUTLAP_END);
+        rules.of(circfold.guarded_config())
+            .real_or("Qualify_Blue_Flag", "End_Outlap_Norm_Position", DEFAULT_OUTLAP_END);
 
     log_thresholds("QUALIFY", qualify);
     log("_read_settings - end_outlap_norm_position: {0}", end_outlap_norm_position);

@@ -1,8 +1,27 @@
 #include "rulefold.hpp"
 
 #include "host/download.hpp"
+#include "host/known_settings.hpp"
+#include "host/settings_reading.hpp"
 
 namespace marvessa {
+
+namespace {
+
+constexpr std::string_view RADAR_NUMBERS[] = {"DISTANCE_THRESHOLD", "WORLD_ZOOM",       "OPACITY_THRESHOLD",
+                                              "FRONT_FADE_OUT_ARC", "FRONT_FADE_ANGLE", "CAR_LENGHT",
+                                              "CAR_WIDTH"};
+
+// The entry script reads these through the getters, which answer nothing for a value not understood.
+void say_entry_script_settings(const SettingsReading& admin) {
+    constexpr Instead not_set{"it is not set"};
+    admin.flag("Orbisca", "MANDATORY", not_set);
+    for (const auto key : RADAR_NUMBERS) admin.real("Orbisca", key, not_set);
+    admin.flag("App", "MANDATORY", {"the app is mandatory if a version is named"});
+    admin.text("App", "PERMITTED_VERSION", {"no version is named"});
+}
+
+}  // namespace
 
 void Rulefold::_ac_main() {
     const std::string folder = fill_in("{0}/temp", online_obj.app_path());
@@ -22,8 +41,14 @@ void Rulefold::_ac_main() {
     config = parsed_document(penalty_text);
     read_ok = true;
 
-    guid_no_penalty = is_exempt_from_penalties(ac_config, guid);
+    // The list's verdict is kept before any line, so that a failing log cannot lose it.
+    const SettingsReading admin{*this, ac_config};
+    guid_no_penalty = is_exempt_from_penalties(admin.quiet(), guid);
+    say_unread(*this, config, penalty_settings());
+    say_unread(*this, ac_config, admin_settings());
+    is_exempt_from_penalties(admin, guid);  // for what it does not understand in the lists
     if (guid_no_penalty) log("_ac_main - NO penalty/check for this GUID!!!");
+    say_entry_script_settings(admin);
 }
 
 // Fetches this server's penalty settings file; reading it is left to the entry script.

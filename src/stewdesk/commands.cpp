@@ -1,5 +1,6 @@
 // Who is an administrator, and what the buttons send to the server side.
 #include "host/library.hpp"
+#include "host/settings_reading.hpp"
 #include "stewdesk.hpp"
 
 namespace marvessa {
@@ -16,7 +17,8 @@ void Stewdesk::_ac_main() {
 }
 
 void Stewdesk::grant_listed_rights() {
-    const auto guids = rulefold.guarded_ac_config().text("Admin", "GUIDs");
+    const auto guids = SettingsReading(*this, rulefold.guarded_ac_config())
+                           .text("Admin", "GUIDs", {"nobody is an administrator without a password"});
     if (!lists_guid(guids, driver_steam_guid)) return;
     log("__init__ - You are admin of Marvessa");
     admin = true;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "host/detector.hpp"
+#include "host/settings_reading.hpp"
 #include "host/zone.hpp"
 
 namespace marvessa {
@@ -198,9 +199,9 @@ private:
     }
 
     // settings.cpp
-    void read_rules();
+    void read_rules(const SettingsReading& rules);
     void log_rules() const;
-    void read_zones();
+    void read_zones(const SettingsReading& track);
     void log_zones(std::string_view family, const Zones& zones) const;
 
     // sessions.cpp

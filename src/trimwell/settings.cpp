@@ -1,34 +1,39 @@
 // Reading the league's cutting rules and the track's zones.
 #include "cutting.hpp"
 #include "host/ladder_settings.hpp"
+#include "host/settings_reading.hpp"
 
 namespace marvessa {
 namespace {
 
 constexpr std::string_view SECTION = "Cutting";
 constexpr Int MIN_SECONDS_BETWEEN_CUTS = 1;
+constexpr Int MAX_WHEELS = 4;
+constexpr Instead CUTTING_OFF{"cutting is off", true};
 
-CutLimits read_limits(const Document& rules) {
+CutLimits read_limits(const SettingsReading& rules) {
+    constexpr Instead off = CUTTING_OFF;
     return {
-        .total_warnings = rules.getint(SECTION, "TOTAL_CUT_WARNINGS"),
-        .wheels_out_permitted = rules.getint(SECTION, "WHEELS_OUT"),
-        .tyre_dirt_level_enabled = rules.getboolean(SECTION, "ENABLE_TYRES_DIRT_LEVEL"),
-        .min_speed = rules.getint(SECTION, "MIN_SPEED"),
-        .seconds_between_cuts = rules.getfloat(SECTION, "SECONDS_BETWEEN_CUTS"),
-        .max_cutting_time = rules.getfloat(SECTION, "MAX_CUT_TIME"),
-        .min_slow_down_ration = rules.getfloat(SECTION, "MIN_SLOW_DOWN_RATIO"),
-        .qual_slow_down_speed_ratio = rules.getfloat(SECTION, "QUALIFY_SLOW_DOWN_SPEED_RATIO"),
-        .settings_max_qualify_sector_speed = rules.getint(SECTION, "QUALIFY_MAX_SECTOR_OUT_SPEED"),
-        .post_cutting_time = rules.getfloat(SECTION, "POST_CUTTING_TIME"),
+        .total_warnings = rules.getint(SECTION, "TOTAL_CUT_WARNINGS", off),
+        .wheels_out_permitted = rules.getint(SECTION, "WHEELS_OUT", off),
+        .tyre_dirt_level_enabled = rules.getboolean(SECTION, "ENABLE_TYRES_DIRT_LEVEL", off),
+        .min_speed = rules.getint(SECTION, "MIN_SPEED", off),
+        .seconds_between_cuts = rules.getfloat(SECTION, "SECONDS_BETWEEN_CUTS", off),
+        .max_cutting_time = rules.getfloat(SECTION, "MAX_CUT_TIME", off),
+        .min_slow_down_ration = rules.getfloat(SECTION, "MIN_SLOW_DOWN_RATIO", off),
+        .qual_slow_down_speed_ratio = rules.getfloat(SECTION, "QUALIFY_SLOW_DOWN_SPEED_RATIO", off),
+        .settings_max_qualify_sector_speed = rules.getint(SECTION, "QUALIFY_MAX_SECTOR_OUT_SPEED", off),
+        .post_cutting_time = rules.getfloat(SECTION, "POST_CUTTING_TIME", off),
     };
 }
 
 // A stretch counts only with both its ends.
-Zone read_zone(const Document& track, std::string_view section) {
-    const auto start = track.real(section, "Start");
-    const auto end = start ? track.real(section, "End") : std::nullopt;
-    const std::string name = track.text(section, "Name").value_or("");
-    const auto area = py::Ref<Area>::make(track.points(section));
+Zone read_zone(const SettingsReading& track, std::string_view section, std::string_view left_out) {
+    const auto area = py::Ref<Area>::make(track.points(section, "Z", MIN_OUTLINE_POINTS, {left_out}));
+    const Instead stretch_lost{area->is_outline() ? "the zone keeps its outline alone" : left_out};
+    const auto start = track.real(section, "Start", stretch_lost);
+    const auto end = start ? track.real(section, "End", stretch_lost) : std::nullopt;
+    const std::string name = track.text(section, "Name", {"the zone has no name"}).value_or("");
     return Zone::make(end ? start : std::nullopt, end, area, name);
 }
 
@@ -40,43 +45,52 @@ bool has_outline_or_stretch(const Zone& zone) {
     return has_outline(zone) || zone->start.has_value();
 }
 
-// A section that does not describe a usable zone is skipped, and the family goes on behind it.
-void add_zones(Zones& zones, const Document& track, std::string_view family, bool (*is_usable)(const Zone&)) {
-    const Zones sections = read_family([&](Int number) {
-        const std::string section = fill_in(family, number);
-        return track.has_section(section) ? std::optional(read_zone(track, section)) : std::nullopt;
-    });
-    std::ranges::copy_if(sections, std::back_inserter(zones), is_usable);
+// A section that does not describe a usable zone is skipped, and the family goes on behind it. What a
+// misread value leaves is said with `if_none_left` when no zone of the family would be left.
+void add_zones(Zones& zones, const SettingsReading& track, std::string_view family,
+               bool (*is_usable)(const Zone&), std::string_view left_out,
+               std::string_view if_none_left = "") {
+    const auto read = [&](const SettingsReading& reading, std::string_view words) {
+        return read_family([&](Int number) {
+            const std::string section = fill_in(family, number);
+            return track.has_section(section) ? std::optional(read_zone(reading, section, words))
+                                              : std::nullopt;
+        });
+    };
+    const bool none_left = std::ranges::none_of(read(track.quiet(), left_out), is_usable);
+    const std::string words = fill_in("{0}{1}", left_out, none_left ? if_none_left : "");
+    std::ranges::copy_if(read(track, words), std::back_inserter(zones), is_usable);
 }
 
 }  // namespace
 
 void Cutting::_read_settings() {
-    read_rules();
+    const SettingsReading rules{*this, rulefold.guarded_config()};
+    read_rules(rules);
     csp_mandatory =
-        enabled && rulefold.guarded_ac_config().flag("Custom_Shaders_Patch", "MANDATORY").value_or(false);
+        enabled && rules.of(rulefold.guarded_ac_config()).flag_or("Custom_Shaders_Patch", "MANDATORY", false);
     if (enabled) {
         log_rules();
-        read_zones();
+        read_zones(rules.of(circfold.config()));
     } else {
-        log("_read_settings - cutting NOT enabled");
+        log("_read_settings - cutting NOT enabled{0}", rules.off_by());
     }
     log_zones("cutting_sectors", cutting_sectors);
 }
 
 // One unreadable limit switches cutting off: nobody is judged by half a rule.
-void Cutting::read_rules() {
-    const Document rules = rulefold.guarded_config();
-    enabled = rules.flag("General", "ENABLE_CUTTING_PENALTIES").value_or(false);
+void Cutting::read_rules(const SettingsReading& rules) {
+    enabled = rules.flag("General", "ENABLE_CUTTING_PENALTIES", CUTTING_OFF).value_or(false);
     if (!enabled) return;
 
-    enabled_during_safety_car = rules.flag(SECTION, "ENABLED_DURING_SAFETY_CAR").value_or(false);
+    enabled_during_safety_car = rules.flag_or(SECTION, "ENABLED_DURING_SAFETY_CAR", false);
     const auto limits = py::attempt([&] { return read_limits(rules); });
     CutLimits::operator=(limits.value_or(CutLimits()));
     enabled = limits.has_value();
     if (!enabled) return;
 
-    penalty = read_penalty_setting(*this, rules, SECTION, "PENALTY_TYPE", parse_single_penalty);
+    if (wheels_out_permitted >= MAX_WHEELS) rules.say_unusable(SECTION, "WHEELS_OUT", "no cut is ever seen");
+    penalty = read_penalty_setting(rules, SECTION, "PENALTY_TYPE", parse_single_penalty);
     if (seconds_between_cuts < MIN_SECONDS_BETWEEN_CUTS) seconds_between_cuts = MIN_SECONDS_BETWEEN_CUTS;
     max_start_lap_speed = settings_max_qualify_sector_speed;
 }
@@ -99,14 +113,14 @@ void Cutting::log_rules() const {
 }
 
 // A prohibited zone needs an outline: as a bare stretch it would forbid the track itself.
-void Cutting::read_zones() {
-    const Document track = circfold.config();
-    add_zones(prohibited_sectors, track, "Prohibited_Sector_{0}", has_outline);
+void Cutting::read_zones(const SettingsReading& track) {
+    add_zones(prohibited_sectors, track, "Prohibited_Sector_{0}", has_outline, "the area is left out");
     log_zones("prohibited_areas", prohibited_sectors);
     add_zones(invalidate_next_qualify_lap_sectors, track, "Qualify_Invalid_Next_Lap_Sector_{0}",
-              has_outline_or_stretch);
+              has_outline_or_stretch, "the zone is left out");
     log_zones("qualify_invalid_sectors", invalidate_next_qualify_lap_sectors);
-    add_zones(cutting_sectors, track, "Cutting_Sector_{0}", has_outline_or_stretch);
+    add_zones(cutting_sectors, track, "Cutting_Sector_{0}", has_outline_or_stretch, "the zone is left out",
+              ", and cuts count everywhere");
     cutting_sectors_defined = !cutting_sectors.empty();
 }
 

@@ -8,6 +8,7 @@ namespace {
 constexpr Int DEFAULT_GAP = 1;  // seconds, for a gap that nobody could keep
 constexpr Int MIN_ENABLE_LAPS = 2;
 constexpr Int DEFAULT_TOLERANCE = 1;  // second, and opening
+constexpr Instead DRS_UNCONTROLLED{"DRS is not controlled", true};
 
 std::string_view drs_section(const Document& rules) {
     return rules.has_section("Drs") || !rules.has_section("DRS") ? "Drs" : "DRS";
@@ -22,7 +23,8 @@ void Wingtel::_ac_main() {
     keep_references();
     _new_session();
     build_window();
-    if (!read_settings()) return log("DRS penalties not enabled");
+    const SettingsReading rules{*this, rulefold.config()};
+    if (!read_settings(rules)) return log("DRS penalties not enabled{0}", rules.off_by());
 
     for (const auto key : {SOUND_DRS_AVAILABLE, SOUND_DRS_PENALTY, SOUND_DRS_WARNING, SOUND_DRS_ENABLED})
         sound._new_sound(key, key);
@@ -46,11 +48,12 @@ void Wingtel::keep_references() {
 }
 
 // Reads up to the first reason to leave DRS control off, and logs that reason.
-bool Wingtel::read_settings() {
-    const bool wanted = rulefold.guarded_config().flag("General", "ENABLE_DRS_PENALTIES").value_or(false);
+bool Wingtel::read_settings(const SettingsReading& rules) {
+    const bool wanted = rules.of(rulefold.guarded_config())
+                            .flag("General", "ENABLE_DRS_PENALTIES", DRS_UNCONTROLLED)
+                            .value_or(false);
     if (!wanted) log("DRS penalty not active in settings");
-    const Document rules = rulefold.config();
-    const std::string_view section = drs_section(rules);
+    const std::string_view section = drs_section(rules.document());
     log("__init__ - rulefold.ini - DRS section name: {0}", section);
 
     const bool on =
@@ -59,8 +62,8 @@ bool Wingtel::read_settings() {
     return on;
 }
 
-bool Wingtel::has_drs_car(const Document& rules, std::string_view section) const {
-    const auto omitted_models = rules.text(section, "OMIT_CARS");
+bool Wingtel::has_drs_car(const SettingsReading& rules, std::string_view section) const {
+    const auto omitted_models = rules.text(section, "OMIT_CARS", {"no car is left out"});
     const std::string model = ac::getCarName(LOCAL_CAR);
     const bool omitted = omitted_models && list_holds(*omitted_models, model);
     if (omitted) log("__init__ - DRS not active for your car (whitout DRS): {0}", model);
@@ -81,38 +84,52 @@ bool Wingtel::read_zones() {
     }
     const bool has_zones = !zones().empty();
     if (!has_zones) log("DRS no penalty - no zone");
+    say_lines_off_the_lap();
     return has_zones;
 }
 
-bool Wingtel::read_required_keys(const Document& rules, std::string_view section) {
+// A line outside 0 to 1 is kept as it is, and no car ever passes it.
+void Wingtel::say_lines_off_the_lap() const {
+    const std::vector<Zone> listed = zones();
+    for (Int number = 0; const Zone& zone : listed) {
+        for (const auto& [key, line] : {std::pair{"DETECTION", zone.detection},
+                                        std::pair{"START", zone.start}, std::pair{"END", zone.end}}) {
+            if (!(0 <= line && line <= 1))
+                log("_read_settings - DRS zone {0}: {1} = {2} cannot be used, so it lies on no lap", number,
+                    key, line);
+        }
+        ++number;
+    }
+}
+
+bool Wingtel::read_required_keys(const SettingsReading& rules, std::string_view section) {
     const auto missing = [this](std::string_view what) {
         log("NO DRS penalty - no {0} in settings", what);
         return false;
     };
-    const auto gap = rules.real(section, "GAP");
+    const auto gap = rules.real(section, "GAP", DRS_UNCONTROLLED);
     if (!gap) return missing("gap");
     drs_gap = *gap > 0 ? Number(*gap) : DEFAULT_GAP;
 
-    const auto laps = rules.whole(section, "ENABLED_AFTER_LAPS");
+    const auto laps = rules.whole(section, "ENABLED_AFTER_LAPS", DRS_UNCONTROLLED);
     if (!laps) return missing("lap");
     drs_lap = std::max(*laps, MIN_ENABLE_LAPS);
 
-    min_drs_speed = rules.whole(section, "MIN_SPEED");
+    min_drs_speed = rules.whole(section, "MIN_SPEED", DRS_UNCONTROLLED);
     return min_drs_speed || missing("min speed");
 }
 
-void Wingtel::read_illegal_use_keys(const Document& rules, std::string_view section) {
+void Wingtel::read_illegal_use_keys(const SettingsReading& rules, std::string_view section) {
     const auto tolerance = [&](std::string_view key, std::string_view name) -> Number {
-        if (const auto value = rules.real(section, key)) return *value;
+        if (const auto value = rules.real(section, key, {"1"})) return *value;
         log("{0} set to one!", name);
         return DEFAULT_TOLERANCE;
     };
     illegal_bonus_time = tolerance("BONUS_TIME", "Bonus time");
     max_illegal_uses = tolerance("MAX_ILLEGAL_USES", "Max illegal uses");
-    enabled_during_safety_car = rules.flag(section, "ENABLED_DURING_SAFETY_CAR").value_or(false);
+    enabled_during_safety_car = rules.flag_or(section, "ENABLED_DURING_SAFETY_CAR", false);
 
-    const Penalty configured =
-        read_penalty_setting(*this, rules, section, "PENALTY_TYPE", parse_single_penalty);
+    const Penalty configured = read_penalty_setting(rules, section, "PENALTY_TYPE", parse_single_penalty);
     penalty_type = configured.code;
     penalty_time = configured.seconds;
 }

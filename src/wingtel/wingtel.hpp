@@ -5,6 +5,7 @@
 #include "car.hpp"
 #include "core/penalty.hpp"
 #include "host/announcer.hpp"
+#include "host/settings_reading.hpp"
 #include "window/window.hpp"
 #include "zones.hpp"
 
@@ -139,11 +140,12 @@ private:
 
     // settings.cpp
     void keep_references();
-    bool read_settings();
-    bool has_drs_car(const Document& rules, std::string_view section) const;
+    bool read_settings(const SettingsReading& rules);
+    bool has_drs_car(const SettingsReading& rules, std::string_view section) const;
     bool read_zones();
-    bool read_required_keys(const Document& rules, std::string_view section);
-    void read_illegal_use_keys(const Document& rules, std::string_view section);
+    void say_lines_off_the_lap() const;
+    bool read_required_keys(const SettingsReading& rules, std::string_view section);
+    void read_illegal_use_keys(const SettingsReading& rules, std::string_view section);
     void log_settings() const;
     void build_car_table();
 

@@ -27,6 +27,18 @@ Int Penalty::issued_seconds() const {
     return std::clamp<Int>(seconds, 0, UINT16_MAX);
 }
 
+bool Penalty::is_issued_as_read() const {
+    const bool has_time = code == TIME_PENALTY || code == STOP_AND_GO;
+    return !has_time || (issued_seconds() == seconds && (code == TIME_PENALTY || seconds > 0));
+}
+
+std::string Penalty::issued_words() const {
+    if (code == DISQUALIFYING) return "a disqualification";
+    if (code == TIME_PENALTY) return fill_in("{0} seconds", issued_seconds());
+    if (code == DRIVE_THROUGH || issued_seconds() == 0) return "a drive-through";
+    return fill_in("a stop & go of {0} seconds", issued_seconds());
+}
+
 std::string Penalty::setting_text() const {
     if (code == DRIVE_THROUGH || code == DISQUALIFYING) return code;
     if (code == TIME_PENALTY) return to_text(seconds);
@@ -36,7 +48,8 @@ std::string Penalty::setting_text() const {
 std::string Penalty::display_text() const {
     if (code == DISQUALIFYING) return "Disqualified";
     if (code == DRIVE_THROUGH) return std::string(DRIVE_THROUGH_TEXT);
-    return fill_in(code == TIME_PENALTY ? "{0} sec." : STOP_AND_GO_TEXT, issued_seconds());
+    if (code == TIME_PENALTY) return fill_in("{0} sec.", issued_seconds());
+    return pit_lane_penalty_text(issued_seconds());
 }
 
 std::optional<Penalty> known_penalty(std::string_view setting) {

@@ -16,9 +16,14 @@ struct Penalty {
 
     // The seconds that are issued: no more than a message to the server can carry, and never a gain.
     Int issued_seconds() const;
+    // Whether it is issued as read: a stop & go of no time is a drive-through.
+    bool is_issued_as_read() const;
+    // What is issued, as a log line words it: "a drive-through", "0 seconds", "a stop & go of 10 seconds".
+    std::string issued_words() const;
     // As the settings would write it: "dt", "dsq", "sg10" or "30".
     std::string setting_text() const;
-    // As the driver reads it: "Drive through", "Disqualified", "Stop & go 10 sec." or "30 sec.".
+    // As the driver reads it, and as it is issued: "Drive through", "Disqualified", "Stop & go 10 sec." or
+    // "30 sec.".
     std::string display_text() const;
 };
 

@@ -3,6 +3,7 @@
 #include <fmt/args.h>
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -80,6 +81,23 @@ bool list_holds(std::string_view list, std::string_view item) {
 
 bool list_holds_trimmed(std::string_view list, std::string_view item) {
     return any_item(list, [item](std::string_view listed) { return trimmed(listed) == item; });
+}
+
+std::optional<bool> parse_boolean(std::string_view text) {
+    for (const auto word : {"1", "yes", "true", "on"}) {
+        if (same_key(text, word)) return true;
+    }
+    for (const auto word : {"0", "no", "false", "off"}) {
+        if (same_key(text, word)) return false;
+    }
+    return std::nullopt;
+}
+
+bool same_key(std::string_view one, std::string_view other) {
+    const auto lower = [](char character) {
+        return 'A' <= character && character <= 'Z' ? static_cast<char>(character - 'A' + 'a') : character;
+    };
+    return std::ranges::equal(one, other, {}, lower, lower);
 }
 
 std::u32string code_points(std::string_view text) {

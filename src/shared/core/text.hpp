@@ -67,12 +67,17 @@ std::string fill_in(std::string_view pattern, const Values&... values) {
 // Plain decimal numbers with blanks around them allowed: no "1_000", no "nan", nothing beyond 64 bits.
 std::optional<Int> parse_whole(std::string_view text);
 std::optional<double> parse_real(std::string_view text);
+// "1", "yes", "true" and "on", or "0", "no", "false" and "off", in any capitals.
+std::optional<bool> parse_boolean(std::string_view text);
 
 // Whether the item is one of those between the semicolons. They are not trimmed; an empty list is one empty
 // item.
 bool list_holds(std::string_view list, std::string_view item);
 // The same with the blanks around each item left out, for lists of what never holds a blank, such as GUIDs.
 bool list_holds_trimmed(std::string_view list, std::string_view item);
+
+// Whether two names are the same but for the capitals of their ASCII letters, as the settings' keys are.
+bool same_key(std::string_view one, std::string_view other);
 
 // The characters of a UTF-8 text, lone surrogates included.
 std::u32string code_points(std::string_view text);

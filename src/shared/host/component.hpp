@@ -23,11 +23,6 @@ public:
                             std::string_view instead) const {
         log("_read_settings - [{0}] {1} = {2} is not understood, so {3}", section, key, written, instead);
     }
-    // The same for a value that is read otherwise; a missing value is not said.
-    void say_not_understood(const Document& settings, Document::Key section, Document::Key key,
-                            std::string_view instead) const {
-        if (const auto value = settings.text(section, key)) say_not_understood(section, key, *value, instead);
-    }
 
     const Online_Context online_obj;
     py::Object class_name;  // set by the binder

@@ -18,6 +18,16 @@ std::optional<bool> Document::flag(Key section, Key key) const {
     return py::attempt([&] { return getboolean(section, key); });
 }
 
+std::optional<std::string> Document::written(Key section, Key key) const {
+    return py::attempt([&] { return call<std::optional<std::string>>("written"_name, section, key); })
+        .value_or(std::nullopt);
+}
+
+std::vector<std::string> Document::options(Key section) const {
+    return py::attempt([&] { return call<std::vector<std::string>>("options"_name, section); })
+        .value_or(std::vector<std::string>());
+}
+
 Polygon Document::points(Key section, Key second_axis) const {
     return read_family([&](Int number) {
         return py::attempt([&] {
@@ -29,11 +39,6 @@ Polygon Document::points(Key section, Key second_axis) const {
 
 bool lists_guid(const std::optional<std::string>& list, std::string_view guid) {
     return list && !guid.empty() && list_holds_trimmed(*list, guid);
-}
-
-bool is_exempt_from_penalties(const Document& admin_settings, std::string_view guid) {
-    const auto guids = admin_settings.text("No_Penalty", "GUIDs");
-    return lists_guid(guids ? guids : admin_settings.text("No_Penalty", "ID"), guid);
 }
 
 }  // namespace marvessa

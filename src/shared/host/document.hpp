@@ -33,13 +33,16 @@ struct Document : py::Object {
 
     // Point_0_X and Point_0_Z, Point_1_X, ... up to the first that cannot be read.
     Polygon points(Key section, Key second_axis = "Z") const;
+
+    // The value as written, whether or not it can be read; nothing for a missing key.
+    std::optional<std::string> written(Key section, Key key) const;
+    // The keys of a section, as written; nothing for a missing section.
+    std::vector<std::string> options(Key section) const;
 };
 
 // Whether a list of GUIDs between semicolons names the driver, blanks around them aside. A driver without a
 // GUID is on no list.
 bool lists_guid(const std::optional<std::string>& list, std::string_view guid);
-
-bool is_exempt_from_penalties(const Document& admin_settings, std::string_view guid);
 
 // The members that `read(0)`, `read(1)`, ... answer, up to the first empty answer.
 template <class Read>

@@ -5,8 +5,7 @@
 #include <utility>
 
 #include "core/ladder.hpp"
-#include "host/component.hpp"
-#include "host/document.hpp"
+#include "host/settings_reading.hpp"
 #include "python/binder.hpp"
 
 namespace marvessa {
@@ -15,12 +14,13 @@ using PenaltyParser = Penalty (*)(std::string_view setting);
 
 // The penalty that the key names, as `parse` reads it, a missing key included. A value that is no penalty
 // code is said in the reader's log.
-Penalty read_penalty_setting(const Component& reader, const Document& rules, std::string_view section,
-                             std::string_view key, PenaltyParser parse);
+Penalty read_penalty_setting(const SettingsReading& rules, std::string_view section, std::string_view key,
+                             PenaltyParser parse);
 
-// The section's numbered steps; without any, its three old keys; nothing when one of those is missing too.
-std::optional<Ladder> read_ladder(const Component& reader, const Document& rules, std::string_view section,
-                                  PenaltyParser parse);
+// The section's numbered steps; without any, its three old keys; nothing when one of those is missing too,
+// which is what `without_steps` says of a misread one.
+std::optional<Ladder> read_ladder(const SettingsReading& rules, std::string_view section, PenaltyParser parse,
+                                  Instead without_steps);
 
 template <PenaltyParser Parse>
 std::pair<std::string, Int> code_and_seconds(const std::string& setting) {

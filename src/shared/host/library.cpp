@@ -89,10 +89,24 @@ void Ftp::retrieve(std::string_view name, const OutputFile& file, Int block_size
     call("retrbinary"_name, fill_in("RETR {0}", name), file.attr("write"_name), block_size);
 }
 
-IniParser IniParser::create() {
-    auto parser = configparser_module.call<IniParser>("ConfigParser"_name);
+namespace {
+
+IniParser ini_parser(py::Name& kind) {
+    auto parser = configparser_module.call<IniParser>(kind);
     // A section name ends at the first "]"; newer interpreters would read on to the last.
     parser.set_attr("SECTCRE"_name, re_module.call("compile"_name, R"(\[(?P<header>[^]]+)\])"));
+    return parser;
+}
+
+}  // namespace
+
+IniParser IniParser::create() {
+    return ini_parser("ConfigParser"_name);
+}
+
+IniParser IniParser::create_raw() {
+    auto parser = ini_parser("RawConfigParser"_name);
+    parser.set_attr("optionxform"_name, builtins_module.attr("str"_name));  // keys keep their capitals
     return parser;
 }
 

@@ -65,17 +65,22 @@ struct Ftp : py::Object {
 
 struct IniParser : py::Object {
     static IniParser create();
+    // The same dialect without "%" interpolation, and with the keys' capitals: everything as it is written.
+    static IniParser create_raw();
     // The source names the text in a parse error.
     void read_string(const py::Object& text, std::string_view source) const {
         call("read_string"_name, text, source);
     }
     bool has_section(std::string_view name) const { return call<bool>("has_section"_name, name); }
+    bool has_option(std::string_view section, std::string_view key) const {
+        return call<bool>("has_option"_name, section, key);
+    }
     std::vector<std::string> sections() const { return call<std::vector<std::string>>("sections"_name); }
+    std::vector<std::string> options(std::string_view section) const {
+        return call<std::vector<std::string>>("options"_name, section);
+    }
     std::string get(std::string_view section, std::string_view key) const {
         return call<std::string>("get"_name, section, key);
-    }
-    bool getboolean(std::string_view section, std::string_view key) const {
-        return call<bool>("getboolean"_name, section, key);
     }
 };
 

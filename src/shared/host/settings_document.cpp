@@ -12,11 +12,24 @@ void Settings_Document::read_string(const py::Object& text) {
 void Settings_Document::read_named(const SettingsText& text) {
     const IniParser parser = IniParser::create();
     parser.read_string(text.text, text.attribute);
+    const IniParser raw = IniParser::create_raw();
+    raw.read_string(text.text, text.attribute);
     parser_ = parser;
+    raw_ = raw;
 }
 
 std::string Settings_Document::get(const std::string& section, const std::string& key) const {
     return parser_.get(section, key);
+}
+
+// Keys are read whatever their capitals.
+std::optional<std::string> Settings_Document::written(const std::string& section,
+                                                      const std::string& key) const {
+    if (!raw_.has_section(section)) return std::nullopt;
+    for (const std::string& option : raw_.options(section)) {
+        if (same_key(option, key)) return raw_.get(section, option);
+    }
+    return std::nullopt;
 }
 
 Int Settings_Document::getint(const std::string& section, const std::string& key) const {
@@ -30,7 +43,8 @@ double Settings_Document::getfloat(const std::string& section, const std::string
 }
 
 bool Settings_Document::getboolean(const std::string& section, const std::string& key) const {
-    return parser_.getboolean(section, key);
+    if (const auto value = parse_boolean(get(section, key))) return *value;
+    throw std::invalid_argument(fill_in("[{0}] {1} is not a yes or a no", section, key));
 }
 
 void add_settings_document(const py::Module& module) {
@@ -40,6 +54,8 @@ void add_settings_document(const py::Module& module) {
         .METHOD(has_section, "name")
         .METHOD(sections)
         .METHOD(get, "section", "key")
+        .METHOD(written, "section", "key")
+        .METHOD(options, "section")
         .METHOD(getint, "section", "key")
         .METHOD(getfloat, "section", "key")
         .METHOD(getboolean, "section", "key");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,12 +22,17 @@ public:
     std::vector<std::string> sections() const { return parser_.sections(); }
 
     std::string get(const std::string& section, const std::string& key) const;
+    // The value as it is written, before any reading; nothing for a key that is missing.
+    std::optional<std::string> written(const std::string& section, const std::string& key) const;
+    // The keys of a section, as the library names them.
+    std::vector<std::string> options(const std::string& section) const { return raw_.options(section); }
     Int getint(const std::string& section, const std::string& key) const;
     double getfloat(const std::string& section, const std::string& key) const;
     bool getboolean(const std::string& section, const std::string& key) const;
 
 private:
     IniParser parser_ = IniParser::create();
+    IniParser raw_ = IniParser::create_raw();
 };
 
 void add_settings_document(const py::Module& module);

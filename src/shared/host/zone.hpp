@@ -9,10 +9,13 @@
 
 namespace marvessa {
 
+// An outline needs this many points to enclose anything.
+inline constexpr std::size_t MIN_OUTLINE_POINTS = 3;
+
 struct Area {
     explicit Area(Polygon points = {}) : polygon(std::move(points)) {}
 
-    bool is_outline() const { return polygon.size() >= 3; }
+    bool is_outline() const { return polygon.size() >= MIN_OUTLINE_POINTS; }
     void _reset_area();
     void _add_point(double x, double z);
     // Python gets the same list each time, which goes on growing with the outline until the next reset.

@@ -1,0 +1,98 @@
+// A settings document as one component reads it.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "host/component.hpp"
+#include "host/document.hpp"
+
+namespace marvessa {
+
+// What a value that is written but not understood leaves, in words, and whether that switches its rule off.
+struct Instead {
+    std::string_view words;
+    bool rule_off = false;
+};
+
+// Every read says a value that is written but not understood in the reader's log, with its section, key and
+// value and what is used instead. A missing key says nothing.
+class SettingsReading {
+public:
+    using Key = Document::Key;
+
+    SettingsReading(const Component& reader, Document document)
+        : reader_(&reader), document_(std::move(document)), off_by_(std::make_shared<std::string>()) {}
+    // The same reader, with the same note of what switched its rule off, on another document.
+    SettingsReading of(Document document) const { return {*this, std::move(document)}; }
+    // The same document, read without a word.
+    SettingsReading quiet() const {
+        SettingsReading silent = *this;
+        silent.reader_ = nullptr;
+        return silent;
+    }
+
+    const Document& document() const { return document_; }
+    bool has_section(Key section) const { return document_.has_section(section); }
+
+    std::optional<std::string> text(Key section, Key key, Instead instead) const;
+    std::optional<Int> whole(Key section, Key key, Instead instead) const;
+    std::optional<double> real(Key section, Key key, Instead instead) const;
+    std::optional<bool> flag(Key section, Key key, Instead instead) const;
+
+    // Required reads: the same, but a value that is missing or not understood raises.
+    Int getint(Key section, Key key, Instead instead) const { return required(whole(section, key, instead)); }
+    double getfloat(Key section, Key key, Instead instead) const {
+        return required(real(section, key, instead));
+    }
+    bool getboolean(Key section, Key key, Instead instead) const {
+        return required(flag(section, key, instead));
+    }
+
+    // A position on the lap: one outside 0 to 1 is read as it is, but said.
+    std::optional<double> position(Key section, Key key, Instead instead) const;
+
+    // The same with a fallback, which is then said to be what is used.
+    Int whole_or(Key section, Key key, Int fallback) const;
+    double real_or(Key section, Key key, double fallback) const;
+    bool flag_or(Key section, Key key, bool fallback) const;
+
+    // Point_0_X and Point_0_Z, Point_1_X, ... up to the first that cannot be read. A point that is written
+    // but not understood ends the outline; when that leaves fewer than `needed` points, `instead` is said.
+    Polygon points(Key section, Key second_axis, std::size_t needed, Instead instead) const;
+
+    // Says a value that is read, but that its rule cannot use, and what it becomes.
+    void say_unusable(Key section, Key key, std::string_view becomes) const;
+    // Says the value of a key that is written but not understood, whatever reads it.
+    void say_misread(Key section, Key key, Instead instead) const;
+
+    // ": [Section] KEY = value" of the first misread value that switched the rule off, or nothing.
+    std::string off_by() const;
+
+private:
+    SettingsReading(const SettingsReading& other, Document document)
+        : reader_(other.reader_), document_(std::move(document)), off_by_(other.off_by_) {}
+
+    template <class Value>
+    static Value required(std::optional<Value> value) {
+        if (!value) throw std::invalid_argument("a required setting cannot be read");
+        return *value;
+    }
+
+    template <class Value>
+    std::optional<Value> said(std::optional<Value> value, Key section, Key key, Instead instead) const {
+        if (!value) say_misread(section, key, instead);
+        return value;
+    }
+
+    const Component* reader_;
+    Document document_;
+    std::shared_ptr<std::string> off_by_;
+};
+
+bool is_exempt_from_penalties(const SettingsReading& admin_settings, std::string_view guid);
+
+}  // namespace marvessa
