@@ -72,9 +72,6 @@ struct IniParser : py::Object {
         call("read_string"_name, text, source);
     }
     bool has_section(std::string_view name) const { return call<bool>("has_section"_name, name); }
-    bool has_option(std::string_view section, std::string_view key) const {
-        return call<bool>("has_option"_name, section, key);
-    }
     std::vector<std::string> sections() const { return call<std::vector<std::string>>("sections"_name); }
     std::vector<std::string> options(std::string_view section) const {
         return call<std::vector<std::string>>("options"_name, section);
