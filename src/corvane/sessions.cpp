@@ -1,4 +1,5 @@
 // The ledger's start-up and settings, and the beginning and the end of a session.
+#include "core/lap.hpp"
 #include "penalties.hpp"
 
 namespace marvessa {
@@ -41,11 +42,9 @@ void Penalties::_ac_main() {
 void Penalties::_read_settings() {
     read_serving_rules({*this, rulefold.guarded_config()});
     const SettingsReading track{*this, circfold.guarded_config()};
-    const auto position = track.real("Boxvale", "Positon_For_Penalty_Laps", {AT_THE_LINE});
+    const auto position = track.position("Boxvale", "Positon_For_Penalty_Laps", {AT_THE_LINE}, AT_THE_LINE);
     if (position) track_positon_for_penalty_laps = position;
-    track_positon_for_penalty_laps_set = position && 0 <= *position && *position <= 1;
-    if (position && !track_positon_for_penalty_laps_set)
-        track.say_unusable("Boxvale", "Positon_For_Penalty_Laps", AT_THE_LINE);
+    track_positon_for_penalty_laps_set = position && is_on_lap(*position);
     if (enabled && track_positon_for_penalty_laps_set) {
         log("_read_settings - Track positon for penalty laps: {0}", position);
     }

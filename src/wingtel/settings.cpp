@@ -1,4 +1,5 @@
 // Start-up: whether DRS control is on, and by which rules.
+#include "core/lap.hpp"
 #include "host/ladder_settings.hpp"
 #include "wingtel.hpp"
 
@@ -94,7 +95,7 @@ void Wingtel::say_lines_off_the_lap() const {
     for (Int number = 0; const Zone& zone : listed) {
         for (const auto& [key, line] : {std::pair{"DETECTION", zone.detection},
                                         std::pair{"START", zone.start}, std::pair{"END", zone.end}}) {
-            if (!(0 <= line && line <= 1))
+            if (!is_on_lap(line))
                 log("_read_settings - DRS zone {0}: {1} = {2} cannot be used, so it lies on no lap", number,
                     key, line);
         }

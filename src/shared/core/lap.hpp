@@ -5,6 +5,11 @@
 
 namespace marvessa {
 
+// A place that a car can have: the settings may hold others.
+constexpr bool is_on_lap(double position) {
+    return 0 <= position && position <= 1;
+}
+
 // Both ends belong to the range; with its start after its end, it runs across the line.
 constexpr bool is_between(double position, double start, double end) {
     if (start <= end) return start <= position && position <= end;

@@ -1,5 +1,7 @@
 #include "host/settings_reading.hpp"
 
+#include "core/lap.hpp"
+
 namespace marvessa {
 
 std::optional<std::string> SettingsReading::text(Key section, Key key, Instead instead) const {
@@ -18,9 +20,10 @@ std::optional<bool> SettingsReading::flag(Key section, Key key, Instead instead)
     return said(document_.flag(section, key), section, key, instead);
 }
 
-std::optional<double> SettingsReading::position(Key section, Key key, Instead instead) const {
+std::optional<double> SettingsReading::position(Key section, Key key, Instead instead,
+                                                std::string_view off_lap) const {
     const auto value = real(section, key, instead);
-    if (value && !(0 <= *value && *value <= 1)) say_unusable(section, key, "it lies on no lap");
+    if (value && !is_on_lap(*value)) say_unusable(section, key, off_lap);
     return value;
 }
 

@@ -52,8 +52,9 @@ public:
         return required(flag(section, key, instead));
     }
 
-    // A position on the lap: one outside 0 to 1 is read as it is, but said.
-    std::optional<double> position(Key section, Key key, Instead instead) const;
+    // A position on the lap: one outside 0 to 1 is read as it is, but said with what it becomes.
+    std::optional<double> position(Key section, Key key, Instead instead,
+                                   std::string_view off_lap = "it lies on no lap") const;
 
     // The same with a fallback, which is then said to be what is used.
     Int whole_or(Key section, Key key, Int fallback) const;
