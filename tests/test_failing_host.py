@@ -18,6 +18,8 @@ import re
 from collections import namedtuple
 from functools import partial
 
+import pytest
+
 from settings_files import read_settings
 from tap import tapped
 from timeline import RUNNING
@@ -451,14 +453,20 @@ def changed_by(spots, track=SETTINGS["track"]):
     return [(spot.operation[1], spot.names[-1], found) for spot in spots if (found := differences(spot, track))]
 
 
-def test_one_failing_host_call_changes_no_verdict():
-    _, spots = clean_run()
-    assert changed_by(spots.calls) == []
+# The sweeps are dealt out in shares, so that the suite's workers each strike at some of the spots.
+SHARES = 8
 
 
-def test_one_failing_read_of_the_telemetry_where_a_verdict_falls_changes_no_verdict():
+@pytest.mark.parametrize("share", range(SHARES))
+def test_one_failing_host_call_changes_no_verdict(share):
     _, spots = clean_run()
-    assert (len(spots.reads) > 0, changed_by(spots.reads)) == (True, [])
+    assert changed_by(spots.calls[share::SHARES]) == []
+
+
+@pytest.mark.parametrize("share", range(SHARES))
+def test_one_failing_read_of_the_telemetry_where_a_verdict_falls_changes_no_verdict(share):
+    _, spots = clean_run()
+    assert (len(spots.reads) > share, changed_by(spots.reads[share::SHARES])) == (True, [])
 
 
 def test_a_failing_host_call_of_the_pit_lane_changes_no_verdict_where_the_lane_is_learned():

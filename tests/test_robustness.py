@@ -271,8 +271,13 @@ def is_guarded(spot):
         spot.operation[1] == "Safety_Car._ac_update" and spot.names[-3:] == green_light)
 
 
-def test_a_failure_of_the_host_reaches_the_caller_and_later_frames_run():
-    for spot in spots():
+# The slow sweeps are dealt out in shares, so that the suite's workers each strike at some of the spots.
+SHARES = 4
+
+
+@pytest.mark.parametrize("share", range(SHARES))
+def test_a_failure_of_the_host_reaches_the_caller_and_later_frames_run(share):
+    for spot in spots()[share::SHARES]:
         with played_up_to(spot) as (sim, step, later_steps):
             with contextlib.suppress(HostFailure), striking(sim, spot.touch.__eq__, fail):
                 step()
@@ -290,9 +295,10 @@ def call_back(sim, hook):
     survive(frame(sim) if hook == "frame" else hooks(sim, hook))
 
 
+@pytest.mark.parametrize("share", range(SHARES))
 @pytest.mark.parametrize("hook", ["_reset", "_new_session", "_end_session", "_ac_main", "frame"])
-def test_the_host_calls_back(hook):
-    for spot in spots(memory=2):
+def test_the_host_calls_back(hook, share):
+    for spot in spots(memory=2)[share::SHARES]:
         if spot.step < len(COMPONENTS) and hook not in ("_ac_main", "frame"):
             continue  # during start-up there is no session to wipe or to end
         with played_up_to(spot) as (sim, step, _):
