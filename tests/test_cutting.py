@@ -721,6 +721,31 @@ def test_the_grace_after_a_cut_ends_at_the_line_except_in_a_race(session, kind, 
     assert (2 in sim.spoiled_laps) == judged
 
 
+@pytest.mark.parametrize("hz", [8, 30, 60, 144])
+@pytest.mark.parametrize("cut_before", [False, True])
+@pytest.mark.parametrize("run, judged", [
+    ([(4, 180)], False),  # out too long
+    ([(0.25, 180), (2.65, 110)], False),  # lifted before the line
+    ([(2.25, 180)], True)])
+def test_beyond_the_line_a_cut_from_the_grace_is_judged_as_the_same_driving_without_it(session, hz, cut_before, run,
+                                                                                        judged):
+    """A cut at 0.94 is detected, or the car stays on the track; 1.25 s later it runs off, over the line."""
+    step = 1 / hz
+    sim = session(QUALIFY, extension=PRESENT)
+    sim.drive_to(0.94, step=2)
+    for sim.physics.numberOfTyresOut, seconds in [(4 * cut_before, 1), (0, 3.25 + 2 * step)]:
+        sim.wait(seconds, step)
+    assert len([line for line in sim.chat.take() if line.startswith("KQ:Cutting on")]) == cut_before
+    sim.physics.numberOfTyresOut = 4
+    for seconds, sim.car.kmh in run:
+        sim.wait(seconds, step)
+    assert sim.car.laps == 1
+    sim.physics.numberOfTyresOut = 0
+    sim.wait(3, step)
+    news = [line for line in sim.chat if line.startswith("KQ:Cutting on")]
+    assert (len(news), 2 in sim.spoiled_laps) == (judged, judged)
+
+
 def the_clock(sim):
     sim.app.end_session()
 

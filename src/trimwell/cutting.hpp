@@ -178,7 +178,7 @@ public:
     double car_position_z = 0;
     bool in_boxvale = false;  // in the pit lane or the box
 
-    double cutting_position = 0;  // where on the lap the latest cut began
+    double cutting_position = 0;  // where on the lap the latest cut began, or the grace before it ended
 
 private:
     // In a session of any other type, a cut spoils the lap and nothing more.
@@ -228,6 +228,7 @@ private:
     void begin_cut(Int session);
     bool is_in_grace(Int session) const;
     void continue_cut(Int session);
+    void end_grace();
     void judge_cut();
     void end_cut();
     bool judge_post_cut();

@@ -55,9 +55,17 @@ bool Cutting::is_in_grace(Int session) const {
     return soon_after && (!judges_laps(session) || last_cutting_lap == current_lap);
 }
 
-// A cut that the grace excused and that goes on over the line, where the grace ends, is a new cut beyond it.
+// A cut that the grace excused and that goes on over the line, where the grace ends, counts from there on the
+// new lap. It is still the same driving: judged by the time since it began and the speed at which it began.
 void Cutting::continue_cut(Int session) {
-    graced && !is_in_grace(session) ? begin_cut(session) : judge_cut();
+    if (graced && !is_in_grace(session)) end_grace();
+    judge_cut();
+}
+
+void Cutting::end_grace() {
+    graced = cutting_saved = false;
+    reset_cutting_saved_time = 0;
+    cutting_position = car_position;
 }
 
 void Cutting::judge_cut() {
