@@ -261,6 +261,24 @@ def test_a_lap_is_counted_once_when_the_car_rolls_back_over_where_it_is_counted(
     assert sim.app.penalties._get_laps_left() == laps_left - 1
 
 
+# The escape key sets the car down in its box, some hundred metres behind the line: it has not rolled back over
+# where laps are counted, and the lap that it drives out over the line or the place ends there.
+@pytest.mark.parametrize("count_at, pressed_at", [
+    (None, 0.5), (None, 0.06), (None, 0.045), (0.02, 0.12), (0.02, 0.06), (0.02, 0.03)])
+def test_a_car_sent_to_its_box_counts_the_lap_that_it_drives_out_over(race, count_at, pressed_at):
+    sim = race({"LAPS_TO_TAKE_PENALTY": 3, "PENALTY_SECONDS": 20}, {"Positon_For_Penalty_Laps": count_at})
+    sim.drive_laps(1)
+    sim.drive_to(0.3)
+    issue(sim)
+    sim.drive_to(pressed_at)
+    laps_left = sim.app.penalties._get_laps_left()
+    sim.car.put(sim.track.pit_box, in_pit_box=True)
+    sim.stand(5)
+    sim.car.in_pit_box = False
+    sim.leave_pit_lane()
+    assert sim.app.penalties._get_laps_left() == laps_left - 1
+
+
 def test_penalties_wait_for_the_start_to_be_judged_and_line_up_behind_a_jump_start(race):
     sim = race()
     sim.new_session(RACE)

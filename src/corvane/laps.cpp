@@ -15,9 +15,15 @@ bool has_passed(double point, double last_position, double position) {
     return was_before && is_after;
 }
 
+// How far a car can roll back between two frames. One that goes further back was set down there, as in its box
+// by the escape key, and the lap that it drives on over the place ends there.
+constexpr double ROLLING_REACH = 50;  // metres
+
 // A car that rolls back over the place stays behind it until it drives over it again; it was counted there.
-bool is_rolled_back(double point, double last_position, double position, bool was_rolled_back) {
-    if (has_passed(point, position, last_position)) return true;
+bool is_rolled_back(double point, double last_position, double position, bool was_rolled_back,
+                    double track_length) {
+    const double back = last_position >= position ? last_position - position : last_position - position + 1;
+    if (has_passed(point, position, last_position) && back * track_length <= ROLLING_REACH) return true;
     return was_rolled_back && is_strictly_between(position, lap_before(point, PASSING_REACH), point);
 }
 
@@ -46,7 +52,7 @@ void Penalties::count_laps(Int lap, double position) {
     const double last_position = last_car_norm_position.value_or(position);
     // At the line, the lap counter's changes count nothing either while the car is back over it, nor as it
     // drives over it again.
-    const bool rolls_back = is_rolled_back(counting_place(), last_position, position, rolled_back);
+    const bool rolls_back = is_rolled_back(counting_place(), last_position, position, rolled_back, track_length);
     const bool completed = !rolled_back && !rolls_back && is_lap_completed(lap, last_position, position);
     const bool at_entry = completed && at_place && !taking && is_entering_lane() && lies_after_pit_entry();
     last_car_norm_position = position;
