@@ -194,16 +194,28 @@ SHORT_LANE = {"Start_Spline_Position": 0.7, "Start_Position_X": 3500, "End_Splin
     (None, False, 0.1, {}), (None, False, 0.97, {}), (0.5, False, 0.1, {}), (0.5, False, 0.3, {}),
     (0.5, False, 0.6, {}), (0.5, False, 0.9, {}), (0.5, False, 0.97, {}), (0.96, False, 0.97, {}),
     (0.95, False, 0.3, {}), (0.95, False, 0.97, {}), (0.9501, False, 0.9, {}),  # at the pit entry, and just after it
-    # On the first lap the place counts only where the pit entry comes before it; 1 is the line, as 0 is.
+    # On the first lap the place counts only where the car passes the pit entry on its way there; 1 is the line, as
+    # 0 is.
     (0.6, True, 0.55, {}), (0.5, True, 0.6, {}), (0.96, True, 0.6, {}), (0.0, True, 0.6, {}), (1.0, True, 0.6, {}),
     (0.8, True, 0.6, SHORT_LANE), (0.8, True, 0.72, SHORT_LANE), (0.8, False, 0.6, SHORT_LANE),
-    (0.5, False, "behind a served one", {}), (None, False, "behind a served one", {})])
+    (0.5, False, "behind a served one", {}), (None, False, "behind a served one", {}),
+    # A jump start's own 3 laps, from a grid slot behind the line: the start is no lap's end, also where the car
+    # passes the place just after it.
+    (None, True, ("grid", 0.98), {}), (0.985, True, ("grid", 0.98), {}), (0.995, True, ("grid", 0.98), {}),
+    (0.999, True, ("grid", 0.98), {}), (0.995, True, ("grid", 0.99), {}), (0.999, True, ("grid", 0.99), {}),
+    (0.985, True, ("grid", 0.99), {}), (0.5, True, ("grid", 0.98), {}), (0.96, True, ("grid", 0.98), {})])
 def test_a_penalty_has_as_many_pit_entries_wherever_it_is_issued(race, count_at, first_lap, issued_at, lane):
     sim = race({"LAPS_TO_TAKE_PENALTY": 3, "PENALTY_SECONDS": 20}, {"Positon_For_Penalty_Laps": count_at, **lane})
     entry = {**PIT_LANE, **lane}["Start_Spline_Position"]
     if not first_lap:
         sim.drive_laps(1)
-    if issued_at == "behind a served one":
+    if isinstance(issued_at, tuple):
+        sim.new_session(RACE)
+        sim.car.put(issued_at[1], on_grid=True)
+        sim.frame()
+        issue(sim, code="jump", laps=3)
+        sim.start_race()
+    elif issued_at == "behind a served one":
         issue(sim)
         issue(sim)
         drive_through(sim)
