@@ -41,10 +41,12 @@ class Car:
         self.count_lag = 0  # seconds until the server side has counted a finished lap
         self.put(0.0, laps=0)
 
-    def put(self, position, laps=None, kmh=0.0, in_pit_lane=False, in_pit_box=False):
-        """Sets the car down without driving it there."""
+    def put(self, position, laps=None, kmh=0.0, in_pit_lane=False, in_pit_box=False, on_grid=False):
+        """Sets the car down without driving it there. From a grid slot behind the line, the first lap begins as
+        the car crosses the line; it does not end there."""
         if laps is not None:
             self.laps = self.counted_laps = laps
+        self.on_grid = on_grid
         self._travelled = position
         self.kmh = kmh
         self.side = 0.0  # metres beside the centre line
@@ -63,7 +65,8 @@ class Car:
         self.since_line += seconds
         if self.position >= 1:
             self._travelled -= 1
-            self.laps += 1
+            self.laps += not self.on_grid
+            self.on_grid = False
             self.since_line = 0.0
         if self.since_line >= self.count_lag:
             self.counted_laps = self.laps

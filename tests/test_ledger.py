@@ -194,16 +194,28 @@ SHORT_LANE = {"Start_Spline_Position": 0.7, "Start_Position_X": 3500, "End_Splin
     (None, False, 0.1, {}), (None, False, 0.97, {}), (0.5, False, 0.1, {}), (0.5, False, 0.3, {}),
     (0.5, False, 0.6, {}), (0.5, False, 0.9, {}), (0.5, False, 0.97, {}), (0.96, False, 0.97, {}),
     (0.95, False, 0.3, {}), (0.95, False, 0.97, {}), (0.9501, False, 0.9, {}),  # at the pit entry, and just after it
-    # On the first lap the place counts only where the pit entry comes before it; 1 is the line, as 0 is.
+    # On the first lap the place counts only where the car passes the pit entry on its way there; 1 is the line, as
+    # 0 is.
     (0.6, True, 0.55, {}), (0.5, True, 0.6, {}), (0.96, True, 0.6, {}), (0.0, True, 0.6, {}), (1.0, True, 0.6, {}),
     (0.8, True, 0.6, SHORT_LANE), (0.8, True, 0.72, SHORT_LANE), (0.8, False, 0.6, SHORT_LANE),
-    (0.5, False, "behind a served one", {}), (None, False, "behind a served one", {})])
+    (0.5, False, "behind a served one", {}), (None, False, "behind a served one", {}),
+    # A jump start's own 3 laps, from a grid slot behind the line: the start is no lap's end, also where the car
+    # passes the place just after it.
+    (None, True, ("grid", 0.98), {}), (0.985, True, ("grid", 0.98), {}), (0.995, True, ("grid", 0.98), {}),
+    (0.999, True, ("grid", 0.98), {}), (0.995, True, ("grid", 0.99), {}), (0.999, True, ("grid", 0.99), {}),
+    (0.985, True, ("grid", 0.99), {}), (0.5, True, ("grid", 0.98), {}), (0.96, True, ("grid", 0.98), {})])
 def test_a_penalty_has_as_many_pit_entries_wherever_it_is_issued(race, count_at, first_lap, issued_at, lane):
     sim = race({"LAPS_TO_TAKE_PENALTY": 3, "PENALTY_SECONDS": 20}, {"Positon_For_Penalty_Laps": count_at, **lane})
     entry = {**PIT_LANE, **lane}["Start_Spline_Position"]
     if not first_lap:
         sim.drive_laps(1)
-    if issued_at == "behind a served one":
+    if isinstance(issued_at, tuple):
+        sim.new_session(RACE)
+        sim.car.put(issued_at[1], on_grid=True)
+        sim.frame()
+        issue(sim, code="jump", laps=3)
+        sim.start_race()
+    elif issued_at == "behind a served one":
         issue(sim)
         issue(sim)
         drive_through(sim)
@@ -243,9 +255,13 @@ def test_a_penalty_can_be_served_at_the_last_of_its_pit_entries(race, count_at, 
 
 
 # A car that spins and rolls back 10 m over where laps are counted has been counted there once, whether the
-# simulator's lap counter stays as it rolls back over the line or drops back.
-@pytest.mark.parametrize("count_at, counter_drops", [(0.5, False), (None, False), (None, True), (0.0, False)])
-def test_a_lap_is_counted_once_when_the_car_rolls_back_over_where_it_is_counted(race, count_at, counter_drops):
+# simulator's lap counter stays as it rolls back over the line or drops back; so has one that rolls back further,
+# a few metres a frame, and drives on over it frames later.
+@pytest.mark.parametrize("count_at, counter_drops, behind", [
+    (0.5, False, 0.001), (None, False, 0.001), (None, True, 0.001), (0.0, False, 0.001), (0.5, False, 0.008),
+    (None, False, 0.008)])
+def test_a_lap_is_counted_once_when_the_car_rolls_back_over_where_it_is_counted(race, count_at, counter_drops,
+                                                                                  behind):
     sim = race({"LAPS_TO_TAKE_PENALTY": 3, "PENALTY_SECONDS": 20}, {"Positon_For_Penalty_Laps": count_at})
     sim.drive_laps(1)
     sim.drive_to(0.3)
@@ -255,9 +271,38 @@ def test_a_lap_is_counted_once_when_the_car_rolls_back_over_where_it_is_counted(
     laps_left = sim.app.penalties._get_laps_left()
     sim.car.put((place - 0.001) % 1, laps=sim.car.laps - counter_drops)
     sim.frame()
+    while sim.car.position > (place - behind) % 1 + 1e-9:  # rolling back at 7.2 km/h
+        sim.car.put(sim.car.position - 2 / sim.track.length)
+        sim.frame()
     sim.drive(100)
     assert sim.app.penalties._get_laps_left() == laps_left
     sim.drive_laps(1)
+    assert sim.app.penalties._get_laps_left() == laps_left - 1
+
+
+# The escape key sets the car down in its box, some hundred metres behind the line: it has not rolled back over
+# where laps are counted, also after a roll-back there, and the lap that it drives out over the line or the place
+# ends there.
+@pytest.mark.parametrize("count_at, pressed_at", [
+    (None, 0.5), (None, 0.06), (None, 0.045), (0.02, 0.12), (0.02, 0.06), (0.02, 0.03),
+    (None, "rolled back"), (0.02, "rolled back")])
+def test_a_car_sent_to_its_box_counts_the_lap_that_it_drives_out_over(race, count_at, pressed_at):
+    sim = race({"LAPS_TO_TAKE_PENALTY": 3, "PENALTY_SECONDS": 20}, {"Positon_For_Penalty_Laps": count_at})
+    sim.drive_laps(1)
+    sim.drive_to(0.3)
+    issue(sim)
+    if pressed_at == "rolled back":
+        place = count_at or 0
+        sim.drive_to(place + 0.001)
+        sim.car.put((place - 0.001) % 1)
+        sim.frame()
+    else:
+        sim.drive_to(pressed_at)
+    laps_left = sim.app.penalties._get_laps_left()
+    sim.car.put(sim.track.pit_box, in_pit_box=True)
+    sim.stand(5)
+    sim.car.in_pit_box = False
+    sim.leave_pit_lane()
     assert sim.app.penalties._get_laps_left() == laps_left - 1
 
 

@@ -95,7 +95,9 @@ bool Penalties::is_counted_before_pit_entry() const {
     const double position = graphics.normalizedCarPosition();
     const double place = counting_place();
     // Where the place counts nothing on the first lap, its next count comes after the pit entry.
-    if (graphics.lap_number() <= 1 && position < place && !counts_on_first_lap()) return false;
+    if (graphics.lap_number() <= 1 && position < place &&
+        !counts_on_first_lap(way_to_place_from.value_or(position)))
+        return false;
     // A place at the pit entry counts as the car reaches it, before it can turn in.
     const double entry = boxvale.normalized_start_position();
     return place != position && (place == entry || is_strictly_between(place, position, entry));

@@ -15,8 +15,20 @@ bool has_passed(double point, double last_position, double position) {
     return was_before && is_after;
 }
 
+// How far a car can roll back between two frames. One that goes further back was set down there, as in its
+// box by the escape key, and the lap that it drives on over the place ends there, also after a roll-back.
+constexpr double ROLLING_REACH = 50;  // metres
+
+// The part of a lap that a car went back between two frames; none where it went on.
+double distance_back(double last_position, double position) {
+    const double back = last_position >= position ? last_position - position : last_position - position + 1;
+    return back < 0.5 ? back : 0;
+}
+
 // A car that rolls back over the place stays behind it until it drives over it again; it was counted there.
-bool is_rolled_back(double point, double last_position, double position, bool was_rolled_back) {
+bool is_rolled_back(double point, double last_position, double position, bool was_rolled_back,
+                    double track_length) {
+    if (distance_back(last_position, position) * track_length > ROLLING_REACH) return false;
     if (has_passed(point, position, last_position)) return true;
     return was_rolled_back && is_strictly_between(position, lap_before(point, PASSING_REACH), point);
 }
@@ -44,13 +56,17 @@ void Penalties::_ac_update() {
 void Penalties::count_laps(Int lap, double position) {
     const bool at_place = track_positon_for_penalty_laps_set;
     const double last_position = last_car_norm_position.value_or(position);
+    const double way_from = way_to_place_from.value_or(position);
     // At the line, the lap counter's changes count nothing either while the car is back over it, nor as it
     // drives over it again.
-    const bool rolls_back = is_rolled_back(counting_place(), last_position, position, rolled_back);
-    const bool completed = !rolled_back && !rolls_back && is_lap_completed(lap, last_position, position);
+    const bool rolls_back =
+        is_rolled_back(counting_place(), last_position, position, rolled_back, track_length);
+    const bool completed =
+        !rolled_back && !rolls_back && is_lap_completed(lap, last_position, position, way_from);
     const bool at_entry = completed && at_place && !taking && is_entering_lane() && lies_after_pit_entry();
     last_car_norm_position = position;
     rolled_back = rolls_back;
+    way_to_place_from = has_passed(counting_place(), last_position, position) ? counting_place() : way_from;
     // While a reset or the server's word has emptied the queue, a pass judges nothing: its laps count as
     // outside.
     if (taking && !penalties.empty()) {
@@ -74,16 +90,17 @@ bool Penalties::lies_after_pit_entry() const {
 }
 
 // The lap is the frame's own: a pass through the lane does not move `current_lap` on.
-bool Penalties::is_lap_completed(Int lap, double last_position, double position) const {
+bool Penalties::is_lap_completed(Int lap, double last_position, double position, double way_from) const {
     if (!track_positon_for_penalty_laps_set) return lap != current_lap.value_or(lap);
     const bool passed = has_passed(counting_place(), last_position, position);
-    return passed && (lap > 1 || counts_on_first_lap());
+    return passed && (lap > 1 || counts_on_first_lap(way_from));
 }
 
-// The start is no lap's end: on the first lap the place counts only where the pit entry comes before it, so
-// that a penalty from the start has had an entry at which to be served.
-bool Penalties::counts_on_first_lap() const {
-    return boxvale.start_position_set() && boxvale.normalized_start_position() < counting_place();
+// The start is no lap's end: on the first lap the place counts only where the car passes the pit entry on its
+// way there from where it started, so that a penalty from the start has had an entry at which to be served.
+bool Penalties::counts_on_first_lap(double way_from) const {
+    if (!boxvale.start_position_set()) return false;
+    return is_strictly_between(boxvale.normalized_start_position(), way_from, counting_place());
 }
 
 // Where laps are counted; 1 is the line, as 0 is.

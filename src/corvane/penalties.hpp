@@ -80,6 +80,8 @@ struct LedgerSession {
     Int end_taking_penalty_lap = 0;
     std::optional<Int> current_lap;
     std::optional<double> last_car_norm_position;
+    // Where the car's way to the place where laps are counted began: where it was first seen, then the place.
+    std::optional<double> way_to_place_from;
     bool rolled_back = false;  // back over where laps are counted, and not yet over it again
     bool red_flag = false;     // from then on the ledger stands still; the server's reset does not lift it
     std::optional<bool> seen_in_pits;  // in the last frame that followed a pass; none before the first
@@ -210,8 +212,8 @@ private:
                            const CauseParameters& parameters) const;
 
     void count_laps(Int lap, double position);
-    bool is_lap_completed(Int lap, double last_position, double position) const;
-    bool counts_on_first_lap() const;
+    bool is_lap_completed(Int lap, double last_position, double position, double way_from) const;
+    bool counts_on_first_lap(double way_from) const;
     double counting_place() const;
     bool lies_after_pit_entry() const;
     void count_lap();
