@@ -21,13 +21,18 @@ std::string said(const NetworkFailure& failure) {
     using Kind = NetworkFailure::Kind;
     const std::string code = failure.detail.empty() ? "" : fill_in(" ({0})", failure.detail);
     switch (failure.kind) {
-        case Kind::refused: return "the connection was refused";
-        case Kind::timed_out: return fill_in("no answer within {0} s", TIMEOUT_SECONDS);
-        case Kind::rejected: return "the login was rejected" + code;
-        case Kind::answered: return "the server answered" + code;
-        case Kind::other: break;
+        case Kind::refused:
+            return "the connection was refused";
+        case Kind::timed_out:
+            return fill_in("no answer within {0} s", TIMEOUT_SECONDS);
+        case Kind::rejected:
+            return "the login was rejected" + code;
+        case Kind::answered:
+            return "the server answered" + code;
+        case Kind::other:
+            break;
     }
-    return failure.detail.empty() ? "an error inside the app" : failure.detail;
+    return failure.detail.empty() ? "a failure that the app could not tell" : failure.detail;
 }
 
 // Nothing when the login passed; else why it failed.

@@ -99,17 +99,18 @@ bool is_a(const py::Error& error, const py::Object& kind) {
 // An FTP answer begins with its three digits; what follows may repeat the command.
 std::string reply_code(const py::Error& error) {
     const std::string answer = py::attempt([&] { return error.value().str(); }).value_or("");
-    const bool coded = answer.size() >= 3 && std::all_of(answer.begin(), answer.begin() + 3, [](char digit) {
-        return digit >= '0' && digit <= '9';
-    });
-    return coded ? answer.substr(0, 3) : "";
+    const std::string code = answer.substr(0, 3);
+    const bool coded =
+        code.size() == 3 && std::ranges::all_of(code, [](char c) { return c >= '0' && c <= '9'; });
+    return coded ? code : "";
 }
 
 NetworkFailure classified(const py::Error& error) {
     using Kind = NetworkFailure::Kind;
     if (is_a(error, builtins_module.attr("ConnectionRefusedError"_name))) return {Kind::refused, ""};
     // Up to 3.9 the sockets' time-out is a class of its own.
-    if (is_a(error, socket_module.attr("timeout"_name)) || is_a(error, builtins_module.attr("TimeoutError"_name))) {
+    if (is_a(error, socket_module.attr("timeout"_name)) ||
+        is_a(error, builtins_module.attr("TimeoutError"_name))) {
         return {Kind::timed_out, ""};
     }
     if (is_a(error, ftplib_module.attr("error_perm"_name))) return {Kind::rejected, reply_code(error)};
