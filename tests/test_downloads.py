@@ -2,6 +2,7 @@
 
 import ftplib
 import os
+import socket
 import subprocess
 import sys
 import threading
@@ -9,7 +10,7 @@ from pathlib import Path
 from types import SimpleNamespace
 
 import pytest
-from pyftpdlib.authorizers import DummyAuthorizer
+from pyftpdlib.authorizers import AuthenticationFailed, DummyAuthorizer
 from pyftpdlib.handlers import FTPHandler
 from pyftpdlib.ioloop import IOLoop
 from pyftpdlib.servers import FTPServer
@@ -99,12 +100,49 @@ def test_missing_penalty_settings_fail_after_three_attempts(server, sim):
     assert Path(sim.app.rulefold.local_file_name).read_bytes() == b""
 
 
-def test_a_refused_login_creates_nothing(server, sim, monkeypatch):
-    monkeypatch.setenv("MARVESSA_FTP_PASSWORD", "wrong")
+def closed_port():
+    with socket.socket() as probe:
+        probe.bind(("127.0.0.1", 0))
+        return probe.getsockname()[1]
+
+
+@pytest.fixture
+def silent_port():
+    """Takes connections, and never says a word."""
+    with socket.socket() as listener:
+        listener.bind(("127.0.0.1", 0))
+        listener.listen(16)
+        yield listener.getsockname()[1]
+
+
+def refuse_with_the_secrets_in_the_answer(username, password, handler):
+    raise AuthenticationFailed(f"user {username} with password {password} is not known")
+
+
+@pytest.mark.parametrize("cause, said", [("refused", "the connection was refused"),
+                                         ("silent", "no answer within 1 s"),
+                                         ("rejected", "the login was rejected (530)")])
+def test_a_failed_login_says_why_at_each_attempt_and_creates_nothing(server, sim, monkeypatch, silent_port, cause,
+                                                                      said):
+    password = "not-the-password"
+    monkeypatch.setenv("MARVESSA_FTP_PASSWORD", password)
+    monkeypatch.setattr(server.handler.authorizer, "validate_authentication", refuse_with_the_secrets_in_the_answer)
+    timeouts, connect = [], ftplib.FTP.connect
+    if cause == "refused":
+        monkeypatch.setattr(ftplib.FTP, "port", closed_port())
+    if cause == "silent":
+        monkeypatch.setattr(ftplib.FTP, "port", silent_port)
+
+        def connect_with_a_short_time_out(ftp, host, port, timeout):
+            timeouts.append(timeout)
+            return connect(ftp, host, port, 0.1)
+        monkeypatch.setattr(ftplib.FTP, "connect", connect_with_a_short_time_out)
     began = sim.now
     assert (sim.app.rulefold._import(), sim.app.circfold._import()) == (False, False)
-    assert sim.log == ["Rulefold: _import - login ERR", "Circfold: _import - login ERR"]
-    assert sim.now - began == 24
+    assert sim.log == [f"{holder}: {line}" for holder in ("Rulefold", "Circfold") for line in (
+        [f"_import - login attempt {attempt} of 3 failed: {said}" for attempt in (1, 2, 3)] + ["_import - login ERR"])]
+    assert not any(secret in line for line in sim.log for secret in ("racecontrol", password))
+    assert (sim.now - began, timeouts) == (24, [1] * 6 if cause == "silent" else [])
     assert not Path(sim.app.rulefold.local_path).exists()
 
 

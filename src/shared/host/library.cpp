@@ -9,6 +9,7 @@ constinit py::Import ftplib_module("ftplib");
 constinit py::Import os_module("os");
 constinit py::Import random_module("random");
 constinit py::Import re_module("re");
+constinit py::Import socket_module("socket");
 constinit py::Import time_module("time");
 constinit py::Import zipfile_module("zipfile");
 
@@ -87,6 +88,40 @@ bool Ftp::lists_file(std::string_view name) const {
 
 void Ftp::retrieve(std::string_view name, const OutputFile& file, Int block_size) const {
     call("retrbinary"_name, fill_in("RETR {0}", name), file.attr("write"_name), block_size);
+}
+
+namespace {
+
+bool is_a(const py::Error& error, const py::Object& kind) {
+    return builtins_module.call<bool>("issubclass"_name, error.kind(), kind);
+}
+
+// An FTP answer begins with its three digits; what follows may repeat the command.
+std::string reply_code(const py::Error& error) {
+    const std::string answer = py::attempt([&] { return error.value().str(); }).value_or("");
+    const std::string code = answer.substr(0, 3);
+    const bool coded =
+        code.size() == 3 && std::ranges::all_of(code, [](char c) { return c >= '0' && c <= '9'; });
+    return coded ? code : "";
+}
+
+NetworkFailure classified(const py::Error& error) {
+    using Kind = NetworkFailure::Kind;
+    if (is_a(error, builtins_module.attr("ConnectionRefusedError"_name))) return {Kind::refused, ""};
+    // Up to 3.9 the sockets' time-out is a class of its own.
+    if (is_a(error, socket_module.attr("timeout"_name)) ||
+        is_a(error, builtins_module.attr("TimeoutError"_name))) {
+        return {Kind::timed_out, ""};
+    }
+    if (is_a(error, ftplib_module.attr("error_perm"_name))) return {Kind::rejected, reply_code(error)};
+    if (is_a(error, ftplib_module.attr("Error"_name))) return {Kind::answered, reply_code(error)};
+    return {Kind::other, error.kind().attr<std::string>("__name__"_name)};
+}
+
+}  // namespace
+
+NetworkFailure network_failure(const py::Error& error) {
+    return py::attempt([&] { return classified(error); }).value_or(NetworkFailure{});
 }
 
 namespace {

@@ -63,6 +63,15 @@ struct Ftp : py::Object {
     void close() const { call("close"_name); }
 };
 
+// What ended a network step, as the standard library tells it. Never the error's own text, which may quote
+// what the step sent, such as a login name.
+struct NetworkFailure {
+    enum class Kind { refused, timed_out, rejected, answered, other };
+    Kind kind = Kind::other;
+    std::string detail;  // the reply code of an FTP answer, or the class of another error
+};
+NetworkFailure network_failure(const py::Error& error);
+
 struct IniParser : py::Object {
     static IniParser create();
     // The same dialect without "%" interpolation, and with the keys' capitals: everything as it is written.

@@ -170,6 +170,9 @@ public:
     void restore() noexcept;
     // False for KeyboardInterrupt and SystemExit, which no guard may swallow.
     bool is_failure() const;
+    // The exception's class, and its value: an instance, or only its arguments where C code raised it.
+    const Object& kind() const { return type_; }
+    const Object& value() const { return value_; }
 
 private:
     Object type_;
@@ -180,18 +183,26 @@ private:
 [[noreturn]] void raise_type_error(const std::string& message);
 
 // Runs a step whose failure is an answer in itself; true when it ran to its end. One of our own errors, such
-// as a list too long to read, is a failure like any other.
-template <class Step>
-bool succeeds(const Step& step) {
+// as a list too long to read, is a failure like any other. A failure is handed to `failed` first: the Python
+// error, or null for one of our own.
+template <class Step, class Failed>
+bool succeeds(const Step& step, const Failed& failed) {
     try {
         step();
         return true;
     } catch (const Error& error) {
         if (!error.is_failure()) throw;
+        failed(&error);
         return false;
     } catch (const std::exception&) {
+        failed(nullptr);
         return false;
     }
+}
+
+template <class Step>
+bool succeeds(const Step& step) {
+    return succeeds(step, [](const Error*) {});
 }
 
 // The step's result, or nothing when it fails.
