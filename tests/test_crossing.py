@@ -13,9 +13,9 @@ EXIT = {"Exit_Line_Start_Spline_Position": 0.02, "Exit_Line_End_Spline_Position"
         "Point_2_X": 400, "Point_2_Y": 3, "Point_3_X": 100, "Point_3_Y": 3}
 
 
-def documents(switch=True, penalty=None, **exit_keys):
+def documents(switch=True, penalty=None, lane=PIT_LANE, **exit_keys):
     return {"rules": ini(General={"ENABLE_CROSSING_PENALTIES": switch}, Crossing={"PENALTY_TYPE": penalty}),
-            "track": ini(Boxvale=PIT_LANE, Exit_Boxvale_Area={**EXIT, **exit_keys})}
+            "track": ini(Boxvale=lane, Exit_Boxvale_Area={**EXIT, **exit_keys})}
 
 
 @pytest.fixture
@@ -77,6 +77,13 @@ def test_a_crossing_in_a_race_is_penalised(leaving, setting, text, stop_times, s
     assert ledger.tot_time_penalty == seconds
     [(_, _, payload)] = sim.context.important_messages_list
     assert b"\5cross\0" in payload
+
+
+# A pit exit that the track places off the lap is learned, as one that is not understood is, so the line is watched.
+def test_a_pit_exit_off_the_lap_is_learned_and_its_line_watched(leaving):
+    sim = leaving(lane={**PIT_LANE, "End_Spline_Position": 4})
+    swerve(sim)
+    assert sim.chat == ["KQ_Drive through for crossing on lap 3", "KQ+Drive through for crossing"]
 
 
 @pytest.mark.parametrize("session, lap", [(PRACTICE, "lap 3"), (QUALIFY, "qualify lap 3"), (5, "lap 3")])
@@ -200,19 +207,23 @@ def test_the_penalty_setting(started, settings, penalty):
         assert (detector.penalty_type, detector.penalty_time, detector._get_penalty_list_desc()) == penalty
 
 
-# A value that is written but not understood is said, and named as what switched the control off.
+# A value that is written but not understood, or a window's end off the lap, is said, and named as what switched
+# the control off: a window that runs on round the lap would penalise a clean exit.
 @pytest.mark.parametrize("keys, said", [
     ({"switch": False}, None),
     ({"switch": None}, None),
-    ({"switch": "yes ; always"}, "[General] ENABLE_CROSSING_PENALTIES = yes ; always"),
+    ({"switch": "yes ; always"}, "[General] ENABLE_CROSSING_PENALTIES = yes ; always is not understood"),
     ({"Exit_Line_End_Spline_Position": None}, None),
-    ({"Exit_Line_Start_Spline_Position": "0,02"}, "[Exit_Boxvale_Area] Exit_Line_Start_Spline_Position = 0,02"),
-    ({"Point_3_Y": "left"}, "[Exit_Boxvale_Area] Point_3_Y = left"),
+    ({"Exit_Line_Start_Spline_Position": "0,02"},
+     "[Exit_Boxvale_Area] Exit_Line_Start_Spline_Position = 0,02 is not understood"),
+    ({"Exit_Line_End_Spline_Position": 7}, "[Exit_Boxvale_Area] Exit_Line_End_Spline_Position = 7 cannot be used"),
+    ({"Exit_Line_Start_Spline_Position": 2}, "[Exit_Boxvale_Area] Exit_Line_Start_Spline_Position = 2 cannot be used"),
+    ({"Point_3_Y": "left"}, "[Exit_Boxvale_Area] Point_3_Y = left is not understood"),
 ])
 def test_the_control_is_off_without_its_switch_its_window_or_four_points(leaving, keys, said):
     sim = leaving(penalty="sg10", **keys)
     swerve(sim)
-    lines = [f"{said} is not understood, so crossing is off", f"crossing not enabled: {said}"] if said else [
-        "crossing not enabled"]
+    value = said and said.removesuffix(" is not understood").removesuffix(" cannot be used")
+    lines = [f"{said}, so crossing is off", f"crossing not enabled: {value}"] if said else ["crossing not enabled"]
     assert (logged(sim, "Crossing"), sim.chat) == (["_read_settings - " + line for line in lines], [])
     assert sim.app.crossing.penalty_type == "dt"

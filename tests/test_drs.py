@@ -195,6 +195,21 @@ def test_a_pending_crossing_can_belong_to_a_zone_of_the_next_lap(control):
     assert (state.cross_detec_timestamp, state.cross_detec_lap) == (12.5, 3)
 
 
+# A zone with a line off the lap is left out: it would hold DRS back up to its end, or grant it by the gap at the
+# start/finish line. The car ahead is 5 s ahead at the line, and half a second at the detection lines.
+@pytest.mark.parametrize("slipped", [(0.5, 55, 0.65), (1.5, 0.55, 0.65)])
+def test_a_zone_with_a_line_off_the_lap_is_left_out_and_a_legal_use_goes_unpunished(race, slipped):
+    sim = race(1.9, 1.95, zones=[BACK_STRAIGHT, slipped])
+    sim.drive_to(0.2)
+    sim.cars[1].put(0.205, laps=2, kmh=180)
+    for position in (0.36, 0.56):
+        sim.drive_to(position)
+        sim.open_flap(2)
+        sim.close_flap()
+    assert (sim.drs.drs_data.zones_list, sim.sounds, sim.chat) == (
+        [zone(*BACK_STRAIGHT)], ["drs_available", "drs_enabled"], [])
+
+
 # The enable lap
 
 @pytest.mark.parametrize("rolling, lap, start", [

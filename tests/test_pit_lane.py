@@ -99,6 +99,7 @@ def test_standing_near_the_learned_box_is_standing_in_it(on_track, metres_aside,
     assert sim.app.boxvale.in_pit_stop is in_box
 
 
+# A line that the track places off the lap is learned, as one that is not understood is.
 @pytest.mark.parametrize("keys, position, in_lane", [
     ({}, 0.5, True),
     ({"End_Spline_Position": 0.04}, 0.65, True),
@@ -106,6 +107,8 @@ def test_standing_near_the_learned_box_is_standing_in_it(on_track, metres_aside,
     (PIT_LANE, 0.86, True),
     (PIT_LANE, 0.84, False),
     (PIT_LANE, 0.05, False),
+    ({**PIT_LANE, "Start_Spline_Position": 95}, 0.86, True),
+    ({**PIT_LANE, "End_Spline_Position": 4}, 0.02, True),
 ])
 def test_the_pit_lane_flag_is_believed_only_near_the_pit_lane(on_track, keys, position, in_lane):
     sim = on_track(**keys)

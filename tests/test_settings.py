@@ -232,10 +232,11 @@ def test_a_section_or_a_key_that_no_rule_reads_is_said(simulator, text, line, wr
     ("rules", "PENALTY_TYPE_1 = sg10", "20",
      "Launchet: [Launchet] PENALTY_TYPE_1 = 20 cannot be used, so a drive-through"),
     ("track", "Start_Spline_Position = 0.95", "1.95",
-     "Boxvale: [Boxvale] Start_Spline_Position = 1.95 cannot be used, so it lies on no lap"),
+     "Boxvale: [Boxvale] Start_Spline_Position = 1.95 cannot be used, so the pit entry is learned"),
     ("track", "Exit_Line_End_Spline_Position = 0.07", "-0.07",
-     "Crossing: [Exit_Boxvale_Area] Exit_Line_End_Spline_Position = -0.07 cannot be used, so it lies on no lap"),
-    ("drs_zones", "DETECTION = 0.50", "1.5", "Wingtel: DRS zone 0: DETECTION = 1.5 cannot be used, so it lies on no lap"),
+     "Crossing: [Exit_Boxvale_Area] Exit_Line_End_Spline_Position = -0.07 cannot be used, so crossing is off"),
+    ("drs_zones", "DETECTION = 0.50", "1.5",
+     "Wingtel: DRS zone 0: DETECTION = 1.5 cannot be used, so the zone is left out"),
 ])
 def test_a_value_that_its_rule_cannot_use_is_said_with_what_it_becomes(simulator, text, line, written, said):
     settings = read_settings()

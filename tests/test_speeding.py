@@ -82,6 +82,13 @@ def test_the_top_rung_disqualifies(on_track):
     assert (sim.app.notarel.warning_texts, sim.context.important_messages_list) == ([[text, True, None]], [])
 
 
+def test_a_pit_entry_off_the_lap_is_learned_and_judged(on_track):
+    """As one that is not understood is: read as it is, no entry would ever be judged."""
+    sim = on_track(pit_lane={**PIT_LANE, "Start_Spline_Position": 95})
+    sim.enter_pit_lane(120)
+    assert sim.chat[:1] == ["KQ_Disqualified for speeding 120 Km/h on lap 3"]
+
+
 @pytest.mark.parametrize("its_clock_fails", [True, False])
 def test_an_entry_is_judged_in_the_next_frame_when_the_frame_of_it_fails(on_track, its_clock_fails):
     """Or when the frame fails before the check, which the host then leaves out."""

@@ -113,12 +113,26 @@ def test_the_rules_that_the_settings_switch_off_are_named_before_the_timeline(tm
     ("rules", {"WHEELS_OUT = 2": "WHEELS_OUT = 5"},
      ["Cutting: _read_settings - [Cutting] WHEELS_OUT = 5 cannot be used, so no cut is ever seen"]),
     ("track", {"[Boxvale]": "[boxvale]"}, ["Circfold: _read_settings - [boxvale] is read by no rule"]),
+    ("track", {"Exit_Line_End_Spline_Position = 0.07": "Exit_Line_End_Spline_Position = 7"},
+     ["Rules off: the pit-exit line (by [Exit_Boxvale_Area] Exit_Line_End_Spline_Position = 7) (each by its switch, "
+      "or by a setting that it needs and cannot read)",
+      "Crossing: _read_settings - [Exit_Boxvale_Area] Exit_Line_End_Spline_Position = 7 cannot be used, so crossing "
+      "is off"]),
+    ("track", {"Start_Spline_Position = 0.95": "Start_Spline_Position = 95"},
+     ["Boxvale: _read_settings - [Boxvale] Start_Spline_Position = 95 cannot be used, so the pit entry is learned"]),
+    ("track", {"End_Spline_Position = 0.04": "End_Spline_Position = 4"},
+     ["Boxvale: _read_settings - [Boxvale] End_Spline_Position = 4 cannot be used, so the pit lane is learned"]),
+    ("drs_zones", {"START = 0.55": "START = 55"},
+     ["Rules off: DRS (by DRS zone 0: START = 55.0) (each by its switch, or by a setting that it needs and cannot "
+      "read)", "Wingtel: _read_settings - DRS zone 0: START = 55.0 cannot be used, so the zone is left out"]),
 ])
 def test_the_weekend_names_the_values_that_are_read_otherwise_than_written(text, lines, said):
     settings = read_settings()
+    settings["drs_zones"] = settings["drs_zones"].decode()
     for line, written in lines.items():
         assert settings[text].count("\n" + line + "\n") == 1
         settings[text] = settings[text].replace("\n" + line + "\n", "\n" + written + "\n")
+    settings["drs_zones"] = settings["drs_zones"].encode()
     told = []
     with Simulator(cars=CARS, **settings) as sim:
         weekend_script = Weekend(sim, Timeline(sim, write=told.append))

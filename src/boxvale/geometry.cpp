@@ -30,7 +30,7 @@ void Boxvale::_read_settings() {
 }
 
 void Boxvale::read_exit(const SettingsReading& track) {
-    const auto line = track.position(SECTION, "End_Spline_Position", {"the pit lane is learned"});
+    const auto line = track.place(SECTION, "End_Spline_Position", {"the pit lane is learned"});
     end_position_set = line.has_value();
     if (!line) return;
     normalized_end_position = *line;
@@ -41,7 +41,7 @@ void Boxvale::read_exit(const SettingsReading& track) {
 // The entry needs all four keys; each that is written but not understood is said.
 void Boxvale::read_entry(const SettingsReading& track) {
     constexpr Instead learned{"the pit entry is learned"};
-    const auto line = track.position(SECTION, "Start_Spline_Position", learned);
+    const auto line = track.place(SECTION, "Start_Spline_Position", learned);
     const auto x = track.real(SECTION, "Start_Position_X", learned);
     const auto y = track.real(SECTION, "Start_Position_Y", learned);
     const auto z = track.real(SECTION, "Start_Position_Z", learned);

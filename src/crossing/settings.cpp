@@ -37,9 +37,9 @@ void Crossing::_read_settings() {
 }
 
 bool Crossing::read_exit_window(const SettingsReading& track) {
-    const auto start = track.position(EXIT_SECTION, "Exit_Line_Start_Spline_Position", CROSSING_OFF);
+    const auto start = track.place(EXIT_SECTION, "Exit_Line_Start_Spline_Position", CROSSING_OFF);
     const auto end =
-        start ? track.position(EXIT_SECTION, "Exit_Line_End_Spline_Position", CROSSING_OFF) : std::nullopt;
+        start ? track.place(EXIT_SECTION, "Exit_Line_End_Spline_Position", CROSSING_OFF) : std::nullopt;
     if (start) normalized_start_position = *start;
     if (end) normalized_end_position = *end;
     return end.has_value();

@@ -58,7 +58,7 @@ bool Wingtel::read_settings(const SettingsReading& rules) {
     log("__init__ - rulefold.ini - DRS section name: {0}", section);
 
     const bool on =
-        wanted && has_drs_car(rules, section) && read_zones() && read_required_keys(rules, section);
+        wanted && has_drs_car(rules, section) && read_zones(rules) && read_required_keys(rules, section);
     if (on) read_illegal_use_keys(rules, section);
     return on;
 }
@@ -73,7 +73,7 @@ bool Wingtel::has_drs_car(const SettingsReading& rules, std::string_view section
 
 // The zone document is read as bytes. As a text, or as one that does not parse, it leaves DRS uncontrolled
 // while the rest of the start-up goes on.
-bool Wingtel::read_zones() {
+bool Wingtel::read_zones(const SettingsReading& rules) {
     const py::Object content = online_obj.track_drs_content();
     if (content.is_text()) {
         log("DRS no penalty - the zones are a text, not bytes");
@@ -83,24 +83,32 @@ bool Wingtel::read_zones() {
         log("DRS no penalty - the zones do not parse");
         return false;
     }
+    const std::vector<std::string> off_lap = leave_out_zones_off_the_lap();
     const bool has_zones = !zones().empty();
+    if (!has_zones && !off_lap.empty()) rules.switched_off_by(off_lap.front());
+    for (const std::string& line : off_lap)
+        log("_read_settings - {0} cannot be used, so the zone is left out", line);
     if (!has_zones) log("DRS no penalty - no zone");
-    say_lines_off_the_lap();
     return has_zones;
 }
 
-// A line outside 0 to 1 is kept as it is, and no car ever passes it.
-void Wingtel::say_lines_off_the_lap() const {
+// A line outside 0 to 1 is one that no car passes, and its zone would forbid DRS where it is earned, or hold
+// it up: such a zone is left out. Answers each such line.
+std::vector<std::string> Wingtel::leave_out_zones_off_the_lap() {
+    std::vector<Zone> kept;
+    std::vector<std::string> off_lap;
     const std::vector<Zone> listed = zones();
     for (Int number = 0; const Zone& zone : listed) {
+        const std::size_t earlier = off_lap.size();
         for (const auto& [key, line] : {std::pair{"DETECTION", zone.detection},
                                         std::pair{"START", zone.start}, std::pair{"END", zone.end}}) {
-            if (!is_on_lap(line))
-                log("_read_settings - DRS zone {0}: {1} = {2} cannot be used, so it lies on no lap", number,
-                    key, line);
+            if (!is_on_lap(line)) off_lap.push_back(fill_in("DRS zone {0}: {1} = {2}", number, key, line));
         }
+        if (off_lap.size() == earlier) kept.push_back(zone);
         ++number;
     }
+    drs_data.value()->zones_list = std::move(kept);
+    return off_lap;
 }
 
 bool Wingtel::read_required_keys(const SettingsReading& rules, std::string_view section) {

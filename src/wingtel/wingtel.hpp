@@ -142,8 +142,8 @@ private:
     void keep_references();
     bool read_settings(const SettingsReading& rules);
     bool has_drs_car(const SettingsReading& rules, std::string_view section) const;
-    bool read_zones();
-    void say_lines_off_the_lap() const;
+    bool read_zones(const SettingsReading& rules);
+    std::vector<std::string> leave_out_zones_off_the_lap();
     bool read_required_keys(const SettingsReading& rules, std::string_view section);
     void read_illegal_use_keys(const SettingsReading& rules, std::string_view section);
     void log_settings() const;

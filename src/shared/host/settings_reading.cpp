@@ -27,6 +27,14 @@ std::optional<double> SettingsReading::position(Key section, Key key, Instead in
     return value;
 }
 
+std::optional<double> SettingsReading::place(Key section, Key key, Instead instead) const {
+    const auto value = real(section, key, instead);
+    if (!value || is_on_lap(*value)) return value;
+    if (const auto written = document_.written(section, key)) note_off_by(section, key, *written, instead);
+    say_unusable(section, key, instead.words);
+    return std::nullopt;
+}
+
 Int SettingsReading::whole_or(Key section, Key key, Int fallback) const {
     return whole(section, key, {fill_in("{0}", fallback)}).value_or(fallback);
 }
@@ -65,12 +73,20 @@ void SettingsReading::say_misread(Key section, Key key, Instead instead) const {
     if (!reader_) return;
     const auto value = document_.written(section, key);
     if (!value) return;
-    if (instead.rule_off && off_by_->empty()) *off_by_ = fill_in(": [{0}] {1} = {2}", section, key, *value);
+    note_off_by(section, key, *value, instead);
     reader_->say_not_understood(section, key, *value, instead.words);
 }
 
 std::string SettingsReading::off_by() const {
     return *off_by_;
+}
+
+void SettingsReading::switched_off_by(std::string_view value) const {
+    if (reader_ && off_by_->empty()) *off_by_ = fill_in(": {0}", value);
+}
+
+void SettingsReading::note_off_by(Key section, Key key, std::string_view value, Instead instead) const {
+    if (instead.rule_off) switched_off_by(fill_in("[{0}] {1} = {2}", section, key, value));
 }
 
 bool is_exempt_from_penalties(const SettingsReading& admin_settings, std::string_view guid) {

@@ -55,6 +55,9 @@ public:
     // A position on the lap: one outside 0 to 1 is read as it is, but said with what it becomes.
     std::optional<double> position(Key section, Key key, Instead instead,
                                    std::string_view off_lap = "it lies on no lap") const;
+    // A place that its rule judges by: one outside 0 to 1 is said, and leaves what a value that is not
+    // understood leaves, so that the rule never judges by a line that no car can reach.
+    std::optional<double> place(Key section, Key key, Instead instead) const;
 
     // The same with a fallback, which is then said to be what is used.
     Int whole_or(Key section, Key key, Int fallback) const;
@@ -72,6 +75,8 @@ public:
 
     // ": [Section] KEY = value" of the first misread value that switched the rule off, or nothing.
     std::string off_by() const;
+    // Keeps a value that switched the rule off where no document of this reading holds it.
+    void switched_off_by(std::string_view value) const;
 
 private:
     SettingsReading(const SettingsReading& other, Document document)
@@ -88,6 +93,8 @@ private:
         if (!value) say_misread(section, key, instead);
         return value;
     }
+
+    void note_off_by(Key section, Key key, std::string_view value, Instead instead) const;
 
     const Component* reader_;
     Document document_;
