@@ -103,7 +103,7 @@ void Penalties::_set_red_flag() {
 // At the end of a race, once, every penalty still open becomes seconds on the final time. The total is kept
 // first; its lines go out again at a later call until the last of them has gone.
 void Penalties::_end_session(const py::Object& /*settings*/) {
-    end_session = true;
+    end_session = session_ended = true;
     if (!end_session_set && sim_info.graphics().is_race()) convert_open_penalties();
     if (!unannounced_final_time) return;
     const FinalTime final_time = *unannounced_final_time;
