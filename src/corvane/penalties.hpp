@@ -56,6 +56,7 @@ struct LedgerEntries {
     std::vector<TimePenalty> time_penalties;
     Number tot_time_penalty;
     std::optional<FinalTime> unannounced_final_time;  // recorded at the flag, until its lines are out
+    bool final_time_after_end = false;  // it was recorded after the end, and is told in the next frame
     bool end_session = false;
 };
 
@@ -202,6 +203,8 @@ private:
     void read_serving_rules(const SettingsReading& rules);
     void wipe_session();
     void convert_open_penalties();
+    void convert_after_end();
+    void tell_final_time();
     void announce_final_time(const FinalTime& final_time) const;
 
     void enqueue(const Record& penalty);
