@@ -77,13 +77,13 @@ struct LedgerSession {
     bool disqualified = false;      // by the ledger, for a penalty not served in time
     std::optional<Disqualification> unannounced_disqualification;  // until all its lines are out
     bool end_session_set = false;
+    bool session_ended = false;  // with the red flag, the end of racing that every rule reads
     Int start_taking_penalty_lap = 0;
     Int end_taking_penalty_lap = 0;
     std::optional<Int> current_lap;
     std::optional<double> last_car_norm_position;
     bool rolled_back = false;  // back over where laps are counted, and not yet over it again
     bool red_flag = false;     // from then on the ledger stands still; the server's reset does not lift it
-    bool session_ended = false;  // the session is over; with the red flag, the end of racing that every rule reads
     std::optional<bool> seen_in_pits;  // in the last frame that followed a pass; none before the first
     bool lap_ended_at_entry = false;   // in the frame of a pit entry, until a pass has it or it is counted
 };

@@ -35,9 +35,9 @@ bool Crossing::is_over_the_line() const {
     return !is_inside(car.x, car.z, exit_area);
 }
 
-// Only a race has penalties; in the other sessions a crossing is just made known, and once racing has ended it
-// is neither. The pass is marked once the penalty is kept, before any message, so that a message that fails is
-// not tried again in every frame.
+// Only a race has penalties; in the other sessions a crossing is just made known, and once racing has ended
+// it is neither. The pass is marked once the penalty is kept, before any message, so that a message that
+// fails is not tried again in every frame.
 void Crossing::take_crossing() {
     const Int session = sim_info.graphics().session();
     const bool ended = session_ended || penalties.racing_ended();

@@ -54,10 +54,11 @@ struct CutState {
     bool relevant_cutting_area = false;  // it has touched a place where cuts count
     double start_cutting_time = 0;
     double cutting_speed = 0;  // in its first frame
-    bool began_after_end = false;  // the end or a red flag came before it, so it brings nothing
     bool graced = false;       // excused at its start, in the grace after the last detected cut
     Int cutting_lap = 0;       // the first lap on which it counted, where cuts count; 0 while on none
     Int last_counted_lap = 0;  // and the last
+
+    bool began_after_end = false;  // the end or a red flag came before it, so it brings nothing
 
     bool post_cutting = false;  // the window in which the driver may still lift is open
     double end_post_cutting_time = 0;
