@@ -386,7 +386,9 @@ def test_a_way_through_the_pit_lane_forfeits_the_zone(race):
     ((5.28, 5.285), lambda sim: sim.app.red_flag()),
     ((5.28,), lambda sim: sim.app.red_flag()),
     ((5.28,), lambda sim: sim.app.penalties._end_session(sim.settings)),  # a host that tells the ledger alone
-], ids=["end, with DRS", "end, without", "red flag, with DRS", "red flag, without", "the ledger's end"])
+    ((5.28,), lambda sim: (sim.app.penalties._end_session(sim.settings), sim.app.penalties._reset())),
+], ids=["end, with DRS", "end, without", "red flag, with DRS", "red flag, without", "the ledger's end",
+        "the server's reset after it"])
 def test_the_end_of_the_session_ends_drs_and_a_new_race_starts_from_nothing(race, field, ending):
     sim = race(*field)
     sim.drive_to(0.36)
