@@ -32,8 +32,7 @@ void Speeding::_ac_update() {
 void Speeding::judge_entry(const Graphics& graphics) {
     // Taken before the clock, which may call back and end the entry.
     const Int measured = rounded(boxvale.entry_speed().value());
-    // The session's end, not a red flag: a stopped race drives into the pit lane, and keeps to its limit
-    // there.
+    // The session's end, not a red flag: a stopped race drives into the pit lane, at its limit.
     const bool ended = session_ended || penalties.session_ended();
     reset_entry_boxvale = wall_clock() + SPEEDING_FLAG_SECONDS;
     entry_boxvale = true;

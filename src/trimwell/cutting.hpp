@@ -110,7 +110,7 @@ struct CuttingSession {
 
     bool session_ended_temp = false;  // the end or a red flag has been announced
     bool session_ended = false;       // and the time of the lap under way then has been checked
-    bool red_flag = false;            // its lap has been spoiled
+    bool red_flag = false;            // it was a red flag, and its lap has been spoiled
 };
 
 // Follows each cut of the local car to its verdict, and draws the consequences for the race or the lap.
