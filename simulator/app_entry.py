@@ -78,7 +78,8 @@ class App:
         self._tell_all("_end_session")
 
     def red_flag(self):
-        # The admin window's operation of this name is its button, which orders a red flag.
+        # The ledger's stops every rule; the cutting's spoils the lap at once, where the ledger's would have it
+        # spoiled in the next frame. The admin window's operation of this name is its button, which orders one.
         for method, _ in self.calls("_set_red_flag", ["penalties", "cutting", "safety_car", "pennrow"]):
             method()
 

@@ -151,7 +151,12 @@ def test_only_a_pause_stops_the_detection(leaving, status, crossed):
     assert bool(sim.chat) is crossed
 
 
-def test_a_crossing_counts_neither_before_the_first_session_nor_after_a_session_has_ended(started):
+@pytest.mark.parametrize("ending", [
+    lambda sim: sim.app.end_session(),
+    lambda sim: sim.app.red_flag(),
+    lambda sim: sim.app.penalties._end_session(sim.settings),  # a host that tells the ledger alone
+], ids=["end", "red flag", "the ledger's end"])
+def test_a_crossing_counts_neither_before_the_first_session_nor_after_a_session_has_ended(started, ending):
     sim = started("crossing", **documents())
 
     def cross():
@@ -162,7 +167,7 @@ def test_a_crossing_counts_neither_before_the_first_session_nor_after_a_session_
 
     assert cross() == ([], [], [])
     sim.new_session(PRACTICE)
-    sim.app.end_session()
+    ending(sim)
     assert cross() == ([], [], [])
     sim.new_session(PRACTICE)
     assert cross() == ([f"KQ:{WARNING} on lap 1"], [WARNING], ["crossing"])

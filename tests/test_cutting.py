@@ -1,5 +1,6 @@
 """Track limits: a cut from its first wheel to its verdict, and what it costs in each kind of session."""
 
+import functools
 from types import SimpleNamespace
 
 import pytest
@@ -234,10 +235,13 @@ def test_each_type_of_penalty_reaches_the_ledger(session, setting, described, te
 
 
 @pytest.mark.parametrize("kind, ended, lines", [(RACE, True, 0), (QUALIFY, True, 1), (PRACTICE, True, 1),
-                                               (HOT_LAP, False, 0)])
+                                               (HOT_LAP, False, 0),
+                                               (RACE, "ledger", 0), (QUALIFY, "ledger", 1)])  # told to it alone
 def test_after_the_flag_or_in_another_kind_of_session_a_cut_only_spoils_the_lap(session, kind, ended, lines):
     sim = session(kind, extension=PRESENT)
-    if ended:
+    if ended == "ledger":
+        sim.app.penalties._end_session(sim.settings)
+    elif ended:
         sim.app.end_session()
     for _ in range(lines):  # in practice and qualifying the lap under way at the flag still counts
         cross_line(sim)
@@ -247,14 +251,52 @@ def test_after_the_flag_or_in_another_kind_of_session_a_cut_only_spoils_the_lap(
     assert (sim.spoiled_laps, sim.chat, sim.sounds, warnings(sim)) == ({1 + lines}, [], [], [])
 
 
+NOT_TAKEN = ["KQ_seconds penalty for penalties not taken: 20", "KQ+20 seconds penalty to final time"]
+
+
+@pytest.mark.parametrize("at, flag_at, ending, keys, said, seconds", [
+    # 60, 40 and 10 m before the line; the end at the line, or just after the cut over it.
+    (0.988, 0.001, "end_session", {}, ["KQ:Cutting on race lap 3, pos. 0.989", "KQ:Cutting warnings: 1/2"], 0),
+    (0.992, 0.001, "end_session", {"TOTAL_CUT_WARNINGS": 0},
+     ["KQ:Cutting on race lap 3, pos. 0.993", "KQ_Drive through for cutting on lap 4",
+      "KQ+Drive through for cutting"] + NOT_TAKEN, 20),
+    (0.998, 0.003, "end_session", {"TOTAL_CUT_WARNINGS": 0, "PENALTY_TYPE": "5"},
+     ["KQ:Cutting on race lap 4, pos. 0.999", "KQ_5 sec. for cutting on lap 4", "KQ+5 sec. for cutting",
+      "KQ_seconds penalty to final time: 5", "KQ+5 seconds penalty to final time"], 5),
+    # A red flag 0.25 s or 1 s after the cut.
+    (0.9, 0.90625, "red_flag", {}, ["KQ:Cutting on race lap 3, pos. 0.901", "KQ:Cutting warnings: 1/2"], 0),
+    (0.9, 0.91375, "red_flag", {"TOTAL_CUT_WARNINGS": 0},
+     ["KQ:Cutting on race lap 3, pos. 0.901", "KQ_Drive through for cutting on lap 3",
+      "KQ+Drive through for cutting"] + NOT_TAKEN, 20),
+    (0.9, 0.90625, "red_flag", {"TOTAL_CUT_WARNINGS": 0, "PENALTY_TYPE": "sg10"},
+     ["KQ:Cutting on race lap 3, pos. 0.901", "KQ_Stop & go 10 sec. for cutting on lap 3",
+      "KQ+Stop & go 10 sec. for cutting", "KQ_seconds penalty for penalties not taken: 30",
+      "KQ+30 seconds penalty to final time"], 30),
+])
+def test_a_race_cut_made_before_the_flag_is_judged_as_on_any_lap(session, at, flag_at, ending, keys, said, seconds):
+    """A cut of 0.25 s; the flag comes with the car at `flag_at`, in the window in which it could still lift."""
+    sim = session(**keys)
+    sim.car.put(at, laps=2, kmh=180)
+    sim.go_off_track(0.25)
+    sim.drive_to(flag_at)
+    getattr(sim.app, ending)()
+    sim.wait(2 + FRAME)
+    sim.app.end_session()
+    sim.frame()
+    assert (sim.chat, sim.app.penalties._get_tot_time_penalty(), sim.sounds[:1]) == (said, seconds, ["cutting"])
+    warned = "Cutting warning" if "warnings" in said[1] else said[2][3:]
+    assert [text for text, *_ in warnings(sim)][:1] == [warned]
+
+
 @pytest.mark.parametrize("kind, extension, flag, news", [
     (PRACTICE, ABSENT, "end_session", "Cutting on lap"), (PRACTICE, PRESENT, "red_flag", "Cutting on lap"),
     (QUALIFY, ABSENT, "red_flag", "Cutting on qualify lap"),
-    (QUALIFY, PRESENT, "end_session", "Cutting on qualify lap")])
+    (QUALIFY, PRESENT, "end_session", "Cutting on qualify lap"),
+    (QUALIFY, PRESENT, "penalties._set_red_flag", "Cutting on qualify lap")])  # told to the ledger alone
 def test_a_cut_from_the_last_lap_that_counts_into_the_cool_down_lap_is_told_of_the_last_one_alone(
         session, kind, extension, flag, news):
     sim = session(kind, extension=extension)
-    getattr(sim.app, flag)()
+    functools.reduce(getattr, flag.split("."), sim.app)()
     sim.drive_to(0.995)
     cut(sim)
     assert sim.app.cutting.current_lap == 2
@@ -491,14 +533,15 @@ def test_a_refusal_is_retried_like_an_error(session):
     assert (sim.app.cutting.csp_current_lap_invalidated, sim.chat) == (True, [])
 
 
-def test_the_pits_spoil_the_lap_in_every_frame_until_a_red_flag_spoils_it_once(session):
+@pytest.mark.parametrize("flag", ["red_flag", "penalties._set_red_flag"])  # the latter told to the ledger alone
+def test_the_pits_spoil_the_lap_in_every_frame_until_a_red_flag_spoils_it_once(session, flag):
     sim = session(extension=FAILING)
     sim.enter_pit_lane()
     sim.stop_in_box(FRAME)
     sim.chat.take()
     sim.car.in_pit_box = True
     sim.stand(3 * FRAME)
-    sim.app.red_flag()
+    functools.reduce(getattr, flag.split("."), sim.app)()
     sim.stand(1)
     assert sim.chat == ["KQ:Error - Lap not invalidated"] * 4
 

@@ -395,11 +395,24 @@ def test_a_way_through_the_pit_lane_forfeits_the_zone(race):
     assert light_at(sim, 0.99) == "green"
 
 
-def test_the_end_of_the_session_ends_drs_and_a_new_race_starts_from_nothing(race):
-    sim = race(5.28, 5.285)
+@pytest.mark.parametrize("field, ending", [
+    ((5.28, 5.285), lambda sim: sim.app.end_session()),
+    ((5.28,), lambda sim: sim.app.end_session()),
+    ((5.28, 5.285), lambda sim: sim.app.red_flag()),
+    ((5.28,), lambda sim: sim.app.red_flag()),
+    ((5.28,), lambda sim: sim.app.penalties._end_session(sim.settings)),  # a host that tells the ledger alone
+    ((5.28,), lambda sim: (sim.app.penalties._end_session(sim.settings), sim.app.penalties._reset())),
+], ids=["end, with DRS", "end, without", "red flag, with DRS", "red flag, without", "the ledger's end",
+        "the server's reset after it"])
+def test_the_end_of_the_session_ends_drs_and_a_new_race_starts_from_nothing(race, field, ending):
+    sim = race(*field)
     sim.drive_to(0.36)
-    sim.app.end_session()
+    sim.sounds.take()
+    ending(sim)
     assert light_at(sim, 0.37) == "off"
+    sim.open_flap(1 + 2 * FRAME)
+    sim.close_flap()
+    assert (sim.sounds, sim.app.penalties.penalties, sim.chat) == ([], [], [])
     sim.drs._set_use_unenabled()
     sim.new_session(RACE)
     sim.car.put(0.4, laps=3)

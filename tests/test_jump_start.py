@@ -50,6 +50,14 @@ def test_the_speed_at_the_signal_picks_the_penalty(grid, steps, kmh, shown_kmh, 
         stop_time, "jump", [str(shown_kmh)], False)
 
 
+def test_a_start_after_a_red_flag_is_not_judged(grid):
+    sim = grid()
+    sim.app.red_flag()
+    sim.jump_start(30)
+    sim.drive(50)
+    assert (sim.chat, sim.sounds, queue(sim), sim.app.penalties.launchet_checked) == ([], [], [], True)
+
+
 def test_the_top_rung_disqualifies(grid):
     sim = grid()
     sim.settings.penalty_sound = False

@@ -166,11 +166,19 @@ def test_nothing_is_measured_while_paused_or_switched_off(on_track, switch, stat
     assert (sim.chat, sim.app.speeding.entry_boxvale) == ([], False)
 
 
-def test_after_the_flag_an_entry_is_shown_but_costs_nothing_until_the_next_session(on_track):
+@pytest.mark.parametrize("ending, judged", [
+    (lambda sim: sim.app.end_session(), False),
+    (lambda sim: sim.app.penalties._end_session(sim.settings), False),  # a host that tells the ledger alone
+    (lambda sim: sim.app.red_flag(), True),  # a stopped race drives into the pit lane, at its limit
+])
+def test_after_the_flag_an_entry_is_shown_but_costs_nothing_until_the_next_session(on_track, ending, judged):
     sim = on_track()
-    sim.app.end_session()
+    ending(sim)
     sim.enter_pit_lane(90)
-    assert (shown(sim), sim.chat, sim.sounds) == (["90 Km/h", RED], [], [])
+    assert (shown(sim), sim.sounds) == (["90 Km/h", RED], ["speeding"] * judged)
+    assert (sim.chat.take(), len(sim.app.penalties.penalties)) == (
+        ["KQ_Drive through for speeding 90 Km/h on lap 3", "KQ+Drive through for speeding"] * judged, judged)
+    sim.leave_pit_lane()
     sim.new_session(PRACTICE)
     assert shown(sim) == []
     pass_by(sim, 0.94)

@@ -25,6 +25,7 @@ void Penalties::_add_new_to_taken(Number stop_time, const std::string& cause, bo
     } else {
         penalties_temp.push_back(penalty);
     }
+    convert_after_end();
 }
 
 // The hold ends once all that it held is in the queue; what a failing message kept back waits for the next
@@ -64,6 +65,15 @@ void Penalties::_add_new_time(Number seconds, const std::string& cause, const st
     send_time_penalty(seconds, cause_code, cause_parm_list);
     time_penalties.push_back({seconds, cause});
     tot_time_penalty += seconds;
+    convert_after_end();
+}
+
+// A cut made before the flag may be judged after the race's end: its penalty goes to the final time at once,
+// as it would have at the flag, and the new total is told in the next frame.
+void Penalties::convert_after_end() {
+    if (!end_session_set) return;
+    convert_open_penalties();
+    final_time_after_end = unannounced_final_time.has_value();
 }
 
 void Penalties::_add_new_time_last_driver(Number seconds) {

@@ -48,6 +48,7 @@ void Penalties::_ac_update() {
         follow_pass(lap, position);
     }
     announce_disqualification();
+    if (final_time_after_end) tell_final_time();
     keep_cockpit_camera();
 }
 

@@ -87,5 +87,5 @@ MARVESSA_MODULE(corvane, "The penalty ledger and the penalty window.") {
                 end_taking_penalty_ok, start_taking_penalty_lap, end_taking_penalty_lap,
                 last_taking_penalty_norm_position, last_no_penalty_norm_position)
         .FIELDS(launchet_checked, disqualified, _disqualified, end_session_set, current_lap,
-                last_car_norm_position);
+                last_car_norm_position, session_ended);
 }

@@ -56,6 +56,7 @@ struct LedgerEntries {
     std::vector<TimePenalty> time_penalties;
     Number tot_time_penalty;
     std::optional<FinalTime> unannounced_final_time;  // recorded at the flag, until its lines are out
+    bool final_time_after_end = false;  // it was recorded after the end, and is told in the next frame
     bool end_session = false;
 };
 
@@ -76,6 +77,7 @@ struct LedgerSession {
     bool disqualified = false;      // by the ledger, for a penalty not served in time
     std::optional<Disqualification> unannounced_disqualification;  // until all its lines are out
     bool end_session_set = false;
+    bool session_ended = false;  // with the red flag, the end of racing that every rule reads
     Int start_taking_penalty_lap = 0;
     Int end_taking_penalty_lap = 0;
     std::optional<Int> current_lap;
@@ -203,6 +205,8 @@ private:
     void read_serving_rules(const SettingsReading& rules);
     void wipe_session();
     void convert_open_penalties();
+    void convert_after_end();
+    void tell_final_time();
     void announce_final_time(const FinalTime& final_time) const;
 
     void enqueue(const Record& penalty);

@@ -100,15 +100,20 @@ void Penalties::_set_red_flag() {
     ServingPass::operator=({});
 }
 
-// At the end of a race, once, every penalty still open becomes seconds on the final time. The total is kept
-// first; its lines go out again at a later call until the last of them has gone.
+// At the end of a race, once, every penalty still open becomes seconds on the final time.
 void Penalties::_end_session(const py::Object& /*settings*/) {
-    end_session = true;
+    end_session = session_ended = true;
     if (!end_session_set && sim_info.graphics().is_race()) convert_open_penalties();
+    tell_final_time();
+}
+
+// The total is kept first; its lines go out again at a later call until the last of them has gone.
+void Penalties::tell_final_time() {
     if (!unannounced_final_time) return;
     const FinalTime final_time = *unannounced_final_time;
     announce_final_time(final_time);
     unannounced_final_time.reset();
+    final_time_after_end = false;
     if (final_time.time_seconds + final_time.not_taken_seconds > 0) play_sound();
 }
 

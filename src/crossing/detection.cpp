@@ -35,15 +35,17 @@ bool Crossing::is_over_the_line() const {
     return !is_inside(car.x, car.z, exit_area);
 }
 
-// Only a race has penalties; in the other sessions a crossing is just made known. The pass is marked once the
-// penalty is kept, before any message, so that a message that fails is not tried again in every frame.
+// Only a race has penalties; in the other sessions a crossing is just made known, and once racing has ended
+// it is neither. The pass is marked once the penalty is kept, before any message, so that a message that
+// fails is not tried again in every frame.
 void Crossing::take_crossing() {
     const Int session = sim_info.graphics().session();
-    const bool penalised = !session_ended && session == AC_SESSION_RACE;
+    const bool ended = session_ended || penalties.racing_ended();
+    const bool penalised = !ended && session == AC_SESSION_RACE;
     Offence offence{.cause_code = PENALTY_CAUSE_CROSSING, .name = "crossing"};
     if (penalised) announcer(SOUND_CROSSING).enter_in_ledger(race_penalty, offence);
     penalty = true;
-    if (session_ended) return;
+    if (ended) return;
 
     offence.lap = online_obj.cars_list().local_lap_number();  // only the chat line names it
     if (penalised) {

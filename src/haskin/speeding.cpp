@@ -32,6 +32,8 @@ void Speeding::_ac_update() {
 void Speeding::judge_entry(const Graphics& graphics) {
     // Taken before the clock, which may call back and end the entry.
     const Int measured = rounded(boxvale.entry_speed().value());
+    // The session's end, not a red flag: a stopped race drives into the pit lane, at its limit.
+    const bool ended = session_ended || penalties.session_ended();
     reset_entry_boxvale = wall_clock() + SPEEDING_FLAG_SECONDS;
     entry_boxvale = true;
     speed = measured;
@@ -41,10 +43,10 @@ void Speeding::judge_entry(const Graphics& graphics) {
     Offence offence{
         .cause_code = PENALTY_CAUSE_SPEEDING, .name = "speeding", .kmh = measured, .in_pit_lane = true};
     if (too_fast) speeding = true;
-    if (too_fast && !session_ended && session == AC_SESSION_RACE)
+    if (too_fast && !ended && session == AC_SESSION_RACE)
         announcer(SOUND_SPEEDING).enter_in_ledger(penalty, offence);
     seen_in_pits = true;
-    if (!too_fast || session_ended) return;
+    if (!too_fast || ended) return;
 
     offence.lap = online_obj.cars_list().local_lap_number();  // only the chat line names it
     announce(session, penalty, offence);

@@ -55,15 +55,16 @@ void Launchet::_ac_update() {
 }
 
 // The ladder goes by the exact speed; only the texts round it. A speed that cannot be read leaves the verdict
-// to the next frame.
+// to the next frame. A start after a red flag is judged by nobody.
 void Launchet::penalise_jump_start() {
     const double kmh = sim_info.physics().speedKmh();
+    const bool stopped = penalties.racing_ended();
     const Penalty penalty = ladder.penalty_for(kmh);
     Offence offence{.cause_code = PENALTY_CAUSE_LAUNCHET, .name = "jump start", .kmh = rounded(kmh)};
     if (penalty.code != DISQUALIFYING) offence.laps_to_serve = laps_to_serve();
     launchet = true;
     temp_launchet = false;
-    announcer(SOUND_LAUNCHET).penalise(penalty, offence);
+    if (!stopped) announcer(SOUND_LAUNCHET).penalise(penalty, offence);
 }
 
 // A jump start is to be served early, and a lap earlier still where laps are not counted at the line.

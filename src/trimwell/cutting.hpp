@@ -58,6 +58,8 @@ struct CutState {
     Int cutting_lap = 0;       // the first lap on which it counted, where cuts count; 0 while on none
     Int last_counted_lap = 0;  // and the last
 
+    bool began_after_end = false;  // the end or a red flag came before it, so it brings nothing
+
     bool post_cutting = false;  // the window in which the driver may still lift is open
     double end_post_cutting_time = 0;
 
@@ -108,6 +110,7 @@ struct CuttingSession {
 
     bool session_ended_temp = false;  // the end or a red flag has been announced
     bool session_ended = false;       // and the time of the lap under way then has been checked
+    bool red_flag = false;            // it was a red flag, and its lap has been spoiled
 };
 
 // Follows each cut of the local car to its verdict, and draws the consequences for the race or the lap.
@@ -205,6 +208,7 @@ private:
     void log_zones(std::string_view family, const Zones& zones) const;
 
     // sessions.cpp
+    void follow_racing_end();
     void wipe_session();
     LapRecord& record_at_flag();
     void send_pending_report(const QualifyRecord& record);

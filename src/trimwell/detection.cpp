@@ -35,12 +35,16 @@ bool Cutting::follow_cut_on_track(Int session) {
     return post_cutting && judge_post_cut();
 }
 
-// A cut that begins inside the window of the last one replaces it, and inherits its relevance and its laps.
+// A cut that begins inside the window of the last one replaces it, and inherits its relevance, its laps and
+// whether it began before the end.
 void Cutting::begin_cut(Int session) {
     cutting = true;
     cutting_end = cutting_saved = false;
     reset_cutting_saved_time = 0;
-    if (!post_cutting) cutting_lap = last_counted_lap = 0;
+    if (!post_cutting) {
+        cutting_lap = last_counted_lap = 0;
+        began_after_end = session_ended_temp;
+    }
     close_post_cut();
     start_cutting_time = current_time;
     cutting_speed = current_speed;

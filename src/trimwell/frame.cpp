@@ -25,6 +25,7 @@ void Cutting::_ac_update(const UserSettings& new_settings) {
     const Graphics graphics = sim_info.graphics();
     take_snapshot(graphics);
     const Int session = graphics.session();
+    follow_racing_end();
 
     // The line comes first, so that whatever this frame charges goes to the lap on which it happened.
     if (!session_ended && current_lap != lap_under_way.number) begin_lap(session);
@@ -56,9 +57,10 @@ void Cutting::take_snapshot(const Graphics& graphics) {
 }
 
 // In practice and qualifying a cut costs each lap on which it counted; a lap that began after the flag counts
-// for nothing, and is not spoken of. Only the lap under way can still be spoiled.
+// for nothing, and is not spoken of. Only the lap under way can still be spoiled. In a race a cut that began
+// before the flag is judged as on any lap, however late its verdict; one that began after it brings nothing.
 void Cutting::handle_cut(Int session) {
-    if (session == AC_SESSION_RACE && !session_ended_temp) return count_race_cut();
+    if (session == AC_SESSION_RACE && !began_after_end) return count_race_cut();
     cut_unjudged = false;
     const bool said = judges_laps(session) && charge_laps(session);
     const bool on_lap_under_way = counts_on(current_lap);

@@ -48,9 +48,20 @@ void Cutting::_end_session() {
     lap_at_flag = {.number = sim_info.graphics().lap_number()};
 }
 
+// Once in a session: the host may give the flag here and to the ledger, which the frame follows.
 void Cutting::_set_red_flag() {
+    if (red_flag) return;
     _end_session();
+    red_flag = true;
     if (spoil_lap()) record_at_flag().spoiled = true;
+}
+
+// The ledger keeps the end of racing for every rule; an end or a red flag given to it alone is taken here, in
+// the frame after it, as these hooks would have taken it.
+void Cutting::follow_racing_end() {
+    if (red_flag) return;
+    if (penalties.red_flag()) return _set_red_flag();
+    if (!session_ended_temp && penalties.session_ended()) _end_session();
 }
 
 // Until the frame has seen it begin, the lap at the flag has a record of its own.

@@ -38,8 +38,9 @@ void Wingtel::mirror_simulator() {
     if (frame_flap() != 0 && !in_pits()) sound_opening();
 }
 
+// Once racing has ended, by the session's end or a red flag, the flap is free.
 void Wingtel::_ac_update_race() {
-    if (end_session) {
+    if (end_session || penalties.racing_ended()) {
         show_drs_type = DRS_OFF;
         return;
     }

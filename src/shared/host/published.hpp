@@ -113,6 +113,10 @@ struct LedgerView : py::Object {
 
     ATTRIBUTE(bool, disqualified)
     ATTRIBUTE(bool, red_flag)  // the ledger stands still
+    ATTRIBUTE(bool, session_ended)
+    // The end of racing, kept by the ledger alone: after the session's end or a red flag no rule judges the
+    // driving, whichever components the host told.
+    bool racing_ended() const { return red_flag() || session_ended(); }
     Int queue_length() const { return attr("penalties"_name).length(); }
     Int _get_penalties_ammount() const { return call<Int>("_get_penalties_ammount"_name); }
     Int _get_not_taken_penalties_ammount() const {
