@@ -5,12 +5,12 @@
 namespace marvessa {
 
 // The flap may be open for a single frame, so it is read first. What a frame read and did not get to judge is
-// judged in the next one, before that frame's own.
+// judged in the next one, before that frame's own. Nothing judges a flap read after the end of the race.
 void Wingtel::_ac_update() {
     if (!is_on()) return;
     if (!missed_flap) missed_flap = flap;
     flap.reset();
-    frame_flap();
+    if (!end_session) frame_flap();
     sim_info.graphics().is_race() ? _ac_update_race() : mirror_simulator();
     flap = missed_flap = std::nullopt;
 }
@@ -39,6 +39,7 @@ void Wingtel::mirror_simulator() {
 }
 
 void Wingtel::_ac_update_race() {
+    if (missed_flap) judge_missed_frame();
     if (end_session) {
         show_drs_type = DRS_OFF;
         return;
@@ -51,10 +52,19 @@ void Wingtel::_ac_update_race() {
 
     const auto local_car = car_with_id(LOCAL_CAR);
     if (local_car && (*local_car)->norm_pos) {
-        judge(*local_car);
+        judge(*local_car, frame_flap());
     } else {
         show_drs_type = DRS_OFF;
     }
+}
+
+// A frame that failed after reading the flap is judged where it left the local car, before the car moves on:
+// the flap that it read, and a pass over a detection line that it timed. A frame that failed before placing
+// the car leaves it where the frame before did.
+void Wingtel::judge_missed_frame() {
+    const auto local_car = car_with_id(LOCAL_CAR);
+    if (!first_ac_update && local_car && (*local_car)->norm_pos) judge(*local_car, *missed_flap);
+    missed_flap.reset();
 }
 
 void Wingtel::begin_race() {
@@ -107,7 +117,7 @@ void Wingtel::time_detection_lines(const Car& car, std::optional<double> from, d
 }
 
 // Where activation zones overlap, the first of the document is the one that counts.
-void Wingtel::judge(const CarRef& car) {
+void Wingtel::judge(const CarRef& car, double flap) {
     for (const auto& state : car->drs_zones_list) {
         update_permission(car, *state);
         update_activation(car, *state);
@@ -116,7 +126,7 @@ void Wingtel::judge(const CarRef& car) {
 
     show_drs_type = DRS_OFF;
     for (const auto& state : car->drs_zones_list) {
-        if (state->curr_activ_zone == true) return judge_activation_zone(*state);
+        if (state->curr_activ_zone == true) return judge_activation_zone(*state, flap);
     }
 }
 
@@ -150,17 +160,17 @@ void Wingtel::update_activation(const CarRef& car, DRS_Zone& state) const {
 }
 
 // Every visit of an activation zone has a tally of its own, also one that begins with DRS and loses it.
-void Wingtel::judge_activation_zone(const DRS_Zone& state) {
+void Wingtel::judge_activation_zone(const DRS_Zone& state, double flap) {
     const bool allowed = use_enabled && state.use_enabled;
     const bool entering = state.enter_activ_zone_now == true;
     show_drs_type = allowed && !use_unenabled_sc && !state.curr_activ_zone_pit ? DRS_GREEN : DRS_RED;
     if (entering) begin_illegal_use_tally();
-    if (!allowed) return _check_illegal_race_use();
+    if (!allowed) return judge_flap(flap);
     if (entering) {
         play_sound_drs_enabled = true;
         sound_availability();
     }
-    if (frame_flap() != 0) sound_opening();
+    if (flap != 0) sound_opening();
 }
 
 void Wingtel::sound_availability() const {

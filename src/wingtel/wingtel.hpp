@@ -156,11 +156,12 @@ private:
     void follow(const CarRef& car, double now) const;
     void follow_connection(const CarRef& car) const;
     void time_detection_lines(const Car& car, std::optional<double> from, double to, double now) const;
-    void judge(const CarRef& car);
+    void judge_missed_frame();
+    void judge(const CarRef& car, double flap);
     void update_permission(const CarRef& car, DRS_Zone& state) const;
     bool is_close_behind_another(const DRS_Zone& state) const;
     void update_activation(const CarRef& car, DRS_Zone& state) const;
-    void judge_activation_zone(const DRS_Zone& state);
+    void judge_activation_zone(const DRS_Zone& state, double flap);
     void sound_availability() const;
     void sound_opening();
 
