@@ -6,7 +6,7 @@ from types import SimpleNamespace
 import pytest
 
 import wingtel
-from support import PIT_LANE, failing, ini, logged
+from support import PIT_LANE, failing, ini, logged, unreadable
 from tap import recorded, tapped
 from world import FRAME, PRACTICE, RACE
 
@@ -478,6 +478,18 @@ def test_an_opening_in_a_frame_that_fails_is_judged_where_it_was_read(race, car_
     sim.close_flap(1)
     assert (sim.sounds, sim.chat) == (["drs_penalty"] * penalised, [
         "KQ_Drive through for illegal DRS use on lap 1", "KQ+Drive through for illegal DRS"] * penalised)
+
+
+def test_a_flap_read_after_the_end_of_the_race_is_never_judged(race):
+    """Not even when the frame fails after reading it."""
+    sim = race(0.34, 0.9, MAX_ILLEGAL_USES=0)
+    sim.drive_to(0.4)
+    sim.app.end_session()
+    sim.physics.drs = 1.0
+    with unreadable(sim, "session"), pytest.raises(OSError):
+        sim.drs._ac_update()
+    sim.wait(1)
+    assert (sim.sounds, sim.chat) == ([], [])
 
 
 @pytest.mark.parametrize("kmh, behind_safety_car, enabled_during_safety_car, sound", [
