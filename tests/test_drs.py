@@ -463,6 +463,7 @@ def test_an_opening_of_one_frame_is_judged_after_a_frame_that_fails_on_another_c
 @pytest.mark.parametrize("car_id", [0, 1])
 @pytest.mark.parametrize("place, ended, penalised", [
     (0.3495, False, False),  # the frame before the start of the activation zone
+    (0.3505, False, True),  # the frame that enters it
     (0.45, False, True),  # the frame that reaches its end
     (0.4, True, True),  # the last frame before the end of the race
 ])

@@ -154,7 +154,8 @@ def pit_lane(sim, laps, kmh=80, box_seconds=0):
 
 
 def offend(sim):
-    yield from at(sim, 0.56, flap=1.0)  # DRS before it is enabled, for a moment: a warning
+    yield from at(sim, 0.56, frames=1, flap=1.0)  # DRS before it is enabled, for a frame entering the zone: a warning
+    yield from at(sim, 0.57, frames=1)
     yield from at(sim, 0.7)
     yield from pit_lane(sim, 1, kmh=103)  # too fast, and the jump start served
     yield from at(sim, 0.05, side=4)  # across the pit-exit line

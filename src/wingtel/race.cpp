@@ -4,15 +4,22 @@
 
 namespace marvessa {
 
-// The flap may be open for a single frame, so it is read first. What a frame read and did not get to judge is
-// judged in the next one, before that frame's own. Nothing judges a flap read after the end of the race.
+// The flap may be open for a single frame, so it is read first, and with it where the car is. What a frame read
+// and did not get to judge is judged in the next one, before that frame's own. Nothing judges a flap read after
+// the end of the race.
 void Wingtel::_ac_update() {
     if (!is_on()) return;
-    if (!missed_flap) missed_flap = flap;
-    flap.reset();
-    if (!end_session) frame_flap();
+    if (!missed_flap) {
+        missed_flap = flap;
+        missed_place = place;
+    }
+    flap = place = std::nullopt;
+    if (!end_session) {
+        frame_flap();
+        place = sim_info.graphics().normalizedCarPosition();
+    }
     sim_info.graphics().is_race() ? _ac_update_race() : mirror_simulator();
-    flap = missed_flap = std::nullopt;
+    flap = missed_flap = place = missed_place = std::nullopt;
 }
 
 double Wingtel::frame_flap() {
@@ -58,13 +65,16 @@ void Wingtel::_ac_update_race() {
     }
 }
 
-// A frame that failed after reading the flap is judged where it left the local car, before the car moves on:
-// the flap that it read, and a pass over a detection line that it timed. A frame that failed before placing
-// the car leaves it where the frame before did.
+// A frame that failed after reading the flap is judged where it read the local car, before the car moves on:
+// the flap, and a pass over a detection line on the way there. A frame that failed before it placed the car
+// there has it placed now.
 void Wingtel::judge_missed_frame() {
     const auto local_car = car_with_id(LOCAL_CAR);
-    if (!first_ac_update && local_car && (*local_car)->norm_pos) judge(*local_car, *missed_flap);
-    missed_flap.reset();
+    if (!first_ac_update && local_car) {
+        if (missed_place) follow(*local_car, wall_clock(), missed_place);
+        if ((*local_car)->norm_pos) judge(*local_car, *missed_flap);
+    }
+    missed_flap = missed_place = std::nullopt;
 }
 
 void Wingtel::begin_race() {
@@ -80,17 +90,19 @@ std::optional<CarRef> Wingtel::car_with_id(Int id) const {
 }
 
 // A car is timed at the detection lines only while it races: out of the pits in this frame and in the last.
-void Wingtel::follow(const CarRef& car, double now) const {
+// The local car may be placed where a frame that failed read it.
+void Wingtel::follow(const CarRef& car, double now, std::optional<double> read_place) {
     const bool was_connected = car->connected;
     follow_connection(car);
     if (!car->connected || car->safety_car == true) return;
 
     const bool was_in_pits = car->in_boxvale == true;
     const std::optional<double> last_position = was_connected && !was_in_pits ? car->norm_pos : std::nullopt;
-    const double position = ac::spline_position(car->id);
+    const double position = read_place ? *read_place : ac::spline_position(car->id);
     // Read before the position is kept, so that a read that fails leaves the passage to the next frame.
     const bool in_pits = car->id == LOCAL_CAR ? boxvale.in_pits() : ac::in_pit_lane_or_box(car->id);
     car->norm_pos = position;
+    if (car->id == LOCAL_CAR && !read_place) place.reset();  // the car is placed in this frame
 
     if (in_pits && !was_in_pits) car->_set_in_boxvale();
     if (!in_pits && was_in_pits) car->in_boxvale = false;

@@ -66,8 +66,10 @@ struct DrsSession : DrsEnabling, IllegalUse {
     bool play_sound_drs_enabled = true;  // each sound may still be played
     bool sound_drs_available = true;
     bool is_in_pit = false;             // outside races: in the pits at some time since DRS became available
-    std::optional<double> flap;         // as this frame read it, first of all
-    std::optional<double> missed_flap;  // as a frame that failed before its verdict read it
+    std::optional<double> flap;          // as this frame read it, first of all
+    std::optional<double> missed_flap;   // as a frame that failed before its verdict read it
+    std::optional<double> place;         // of the local car, as this frame read it, until the car is placed there
+    std::optional<double> missed_place;  // as a frame that failed before it placed the car read it
 };
 
 // DRS control and its window. In a race the flap may be opened in an activation zone once DRS is enabled, by
@@ -153,7 +155,7 @@ private:
     double frame_flap();
     void mirror_simulator();
     void begin_race();
-    void follow(const CarRef& car, double now) const;
+    void follow(const CarRef& car, double now, std::optional<double> read_place = std::nullopt);
     void follow_connection(const CarRef& car) const;
     void time_detection_lines(const Car& car, std::optional<double> from, double to, double now) const;
     void judge_missed_frame();
