@@ -4,9 +4,9 @@
 
 namespace marvessa {
 
-// The flap may be open for a single frame, so it is read first, and with it where the car is. What a frame read
-// and did not get to judge is judged in the next one, before that frame's own. Nothing judges a flap read after
-// the end of the race.
+// The flap may be open for a single frame, so it is read first, and with it where the car is. What a frame
+// read and did not get to judge is judged in the next one, before that frame's own. Nothing judges a flap
+// read after the end of the race.
 void Wingtel::_ac_update() {
     if (!is_on()) return;
     if (!missed_flap) {

@@ -65,11 +65,11 @@ struct DrsSession : DrsEnabling, IllegalUse {
     std::string_view show_drs_type = DRS_OFF;
     bool play_sound_drs_enabled = true;  // each sound may still be played
     bool sound_drs_available = true;
-    bool is_in_pit = false;             // outside races: in the pits at some time since DRS became available
+    bool is_in_pit = false;              // outside races: in the pits at some time since DRS became available
     std::optional<double> flap;          // as this frame read it, first of all
     std::optional<double> missed_flap;   // as a frame that failed before its verdict read it
-    std::optional<double> place;         // of the local car, as this frame read it, until the car is placed there
-    std::optional<double> missed_place;  // as a frame that failed before it placed the car read it
+    std::optional<double> place;         // of the local car as this frame read it, until it is placed there
+    std::optional<double> missed_place;  // as a frame that failed before placing the car read it
 };
 
 // DRS control and its window. In a race the flap may be opened in an activation zone once DRS is enabled, by
