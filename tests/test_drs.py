@@ -338,17 +338,19 @@ def test_the_car_ahead_counts_by_where_it_was_at_the_line(race, before_line, aft
     assert light_at(sim, 0.36) == colour
 
 
-@pytest.mark.parametrize("place, host_call", [
-    (0.2945, "isCarInPitline"),  # the car ahead crosses the line in the next frame
-    (0.2945, "isCarInPit"),
-    (0.2995, "isConnected"),  # the local car does
-    (0.2995, "getCarState"),
-    (0.2995, "isCarInPitline"),
+@pytest.mark.parametrize("place, host_call, car_id", [
+    (0.2945, "isCarInPitline", 1),  # the car ahead crosses the line in the next frame
+    (0.2945, "isCarInPit", 1),
+    (0.2945, "_get_lap_completed", 1),
+    (0.2995, "isConnected", 1),  # the local car does
+    (0.2995, "getCarState", 1),
+    (0.2995, "isCarInPitline", 1),
+    (0.2995, "_get_lap_completed", 0),
 ])
-def test_a_frame_that_fails_on_the_car_ahead_loses_no_crossing_of_the_line(race, place, host_call):
+def test_a_frame_that_fails_at_the_line_loses_no_crossing(race, place, host_call, car_id):
     sim = race(5.28, 5.285)
     sim.drive_to(place)
-    with failing(sim, host_call, 1), pytest.raises(OSError):
+    with failing(sim, host_call, car_id), pytest.raises(OSError):
         sim.frame()
     assert light_at(sim, 0.36) == "green"
 

@@ -154,8 +154,11 @@ def pit_lane(sim, laps, kmh=80, box_seconds=0):
 
 
 def offend(sim):
-    yield from at(sim, 0.56, frames=1, flap=1.0)  # DRS before it is enabled, for a frame entering the zone: a warning
-    yield from at(sim, 0.57, frames=1)
+    # DRS before it is enabled: open a frame before the activation zone, which is not judged, then for a moment
+    # in it, which is warned
+    yield from at(sim, 0.545, frames=1, flap=1.0)
+    yield from at(sim, 0.56, frames=1)
+    yield from at(sim, 0.57, frames=1, flap=1.0)
     yield from at(sim, 0.7)
     yield from pit_lane(sim, 1, kmh=103)  # too fast, and the jump start served
     yield from at(sim, 0.05, side=4)  # across the pit-exit line
@@ -227,21 +230,19 @@ def finish(sim):
 
 
 def into_an_empty_ledger(sim):
-    """A short race whose first penalty is for DRS before it is enabled. The driver passes the detection line half
-    a second behind another car, with the flap open in that frame, which is the last before the activation zone;
-    then a tolerated opening, and one too many in the frame that reaches the end of the zone. As the first, the
-    ledger reads the field for the laps to serve it. The race ends with it open, so its seconds are added to the
-    final time."""
+    """A short race whose first penalty is for DRS before it is enabled. In one frame the driver passes the
+    detection line half a second behind another car and enters the activation zone, with the flap open: a
+    tolerated opening; then one too many in the frame that reaches the end of the zone. As the first, the ledger
+    reads the field for the laps to serve it. The race ends with it open, so its seconds are added to the final
+    time."""
     yield from short_race(sim, 12)
     ahead = sim.cars[1]
     ahead.put(0.45, kmh=180)
     yield from at(sim, 0.1, frames=1)
     ahead.put(0.505, kmh=180)
     yield from at(sim, 0.1, frames=4)
-    yield from at(sim, 0.545, frames=1, flap=1.0)
-    yield from at(sim, 0.56, frames=1)
-    yield from at(sim, 0.57, frames=1, flap=1.0)
-    yield from at(sim, 0.58, frames=1)
+    yield from at(sim, 0.56, frames=1, flap=1.0)
+    yield from at(sim, 0.57, frames=1)
     yield checkpoint(sim)
     yield from at(sim, 0.65, frames=1, flap=1.0)
     yield from at(sim, 0.7)

@@ -4,9 +4,9 @@
 
 namespace marvessa {
 
-// The flap may be open for a single frame, so it is read first, and with it where the car is. What a frame
-// read and did not get to judge is judged in the next one, before that frame's own. Nothing judges a flap
-// read after the end of the race.
+// The flap may be open for a single frame, so it is read first, and with it where the pit lane saw the car in
+// this frame. What a frame read and did not get to judge is judged in the next one, before that frame's own.
+// Nothing judges a flap read after the end of the race.
 void Wingtel::_ac_update() {
     if (!is_on()) return;
     if (!missed_flap) {
@@ -16,7 +16,7 @@ void Wingtel::_ac_update() {
     flap = place = std::nullopt;
     if (!end_session) {
         frame_flap();
-        place = sim_info.graphics().normalizedCarPosition();
+        place = boxvale.car_normalized_position();
     }
     sim_info.graphics().is_race() ? _ac_update_race() : mirror_simulator();
     flap = missed_flap = place = missed_place = std::nullopt;
@@ -99,14 +99,19 @@ void Wingtel::follow(const CarRef& car, double now, std::optional<double> read_p
     const bool was_in_pits = car->in_boxvale == true;
     const std::optional<double> last_position = was_connected && !was_in_pits ? car->norm_pos : std::nullopt;
     const double position = read_place ? *read_place : ac::spline_position(car->id);
-    // Read before the position is kept, so that a read that fails leaves the passage to the next frame.
+    // Read before the position is kept, as is the lap of a pass over a detection line, so that a read that
+    // fails leaves the passage to the next frame.
     const bool in_pits = car->id == LOCAL_CAR ? boxvale.in_pits() : ac::in_pit_lane_or_box(car->id);
+    const std::optional<double> timed_from = in_pits ? std::nullopt : last_position;
+    const auto lap = passes_detection_line(timed_from, position)
+                         ? std::optional(online_obj.cars_list()._get_lap_completed(car->id))
+                         : std::nullopt;
     car->norm_pos = position;
     if (car->id == LOCAL_CAR && !read_place) place.reset();  // the car is placed in this frame
 
     if (in_pits && !was_in_pits) car->_set_in_boxvale();
     if (!in_pits && was_in_pits) car->in_boxvale = false;
-    if (!in_pits) time_detection_lines(*car, last_position, position, now);
+    if (!in_pits) time_detection_lines(*car, timed_from, position, now, lap);
 }
 
 void Wingtel::follow_connection(const CarRef& car) const {
@@ -120,11 +125,17 @@ void Wingtel::follow_connection(const CarRef& car) const {
     }
 }
 
-void Wingtel::time_detection_lines(const Car& car, std::optional<double> from, double to, double now) const {
+bool Wingtel::passes_detection_line(std::optional<double> from, double to) const {
+    return from && std::ranges::any_of(
+                       zones(), [&](const Zone& zone) { return passes_line(*from, to, zone.detection); });
+}
+
+void Wingtel::time_detection_lines(const Car& car, std::optional<double> from, double to, double now,
+                                   std::optional<Int> lap) const {
     for (const auto& state : car.drs_zones_list) {
         state->cross_detec_now = false;
-        if (from && passes_line(*from, to, zone_of(*state).detection))
-            state->_set_crossing_detection(now, online_obj.cars_list()._get_lap_completed(car.id));
+        if (from && lap && passes_line(*from, to, zone_of(*state).detection))
+            state->_set_crossing_detection(now, *lap);
     }
 }
 

@@ -157,7 +157,9 @@ private:
     void begin_race();
     void follow(const CarRef& car, double now, std::optional<double> read_place = std::nullopt);
     void follow_connection(const CarRef& car) const;
-    void time_detection_lines(const Car& car, std::optional<double> from, double to, double now) const;
+    bool passes_detection_line(std::optional<double> from, double to) const;
+    void time_detection_lines(const Car& car, std::optional<double> from, double to, double now,
+                              std::optional<Int> lap) const;
     void judge_missed_frame();
     void judge(const CarRef& car, double flap);
     void update_permission(const CarRef& car, DRS_Zone& state) const;
