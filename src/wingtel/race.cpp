@@ -69,10 +69,12 @@ void Wingtel::_ac_update_race() {
 // the flap, and a pass over a detection line on the way there. A frame that failed before it placed the car
 // there has it placed now.
 void Wingtel::judge_missed_frame() {
+    const double flap_read = missed_flap.value();  // copied, since a call into the host may call back
+    const std::optional<double> place_read = missed_place;
     const auto local_car = car_with_id(LOCAL_CAR);
     if (!first_ac_update && local_car) {
-        if (missed_place) follow(*local_car, wall_clock(), missed_place);
-        if ((*local_car)->norm_pos) judge(*local_car, *missed_flap);
+        if (place_read) follow(*local_car, wall_clock(), place_read);
+        if ((*local_car)->norm_pos) judge(*local_car, flap_read);
     }
     missed_flap = missed_place = std::nullopt;
 }
