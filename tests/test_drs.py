@@ -6,7 +6,7 @@ from types import SimpleNamespace
 import pytest
 
 import wingtel
-from support import PIT_LANE, failing, ini, logged
+from support import PIT_LANE, failing, ini, logged, unreadable
 from tap import recorded, tapped
 from world import FRAME, PRACTICE, RACE
 
@@ -353,11 +353,19 @@ def test_the_car_ahead_counts_by_where_it_was_at_the_line(race, before_line, aft
     assert light_at(sim, 0.36) == colour
 
 
-@pytest.mark.parametrize("host_call", ["isCarInPitline", "isCarInPit"])
-def test_the_car_ahead_is_timed_at_the_line_after_a_frame_that_fails_on_it(race, host_call):
+@pytest.mark.parametrize("place, host_call, car_id", [
+    (0.2945, "isCarInPitline", 1),  # the car ahead crosses the line in the next frame
+    (0.2945, "isCarInPit", 1),
+    (0.2945, "_get_lap_completed", 1),
+    (0.2995, "isConnected", 1),  # the local car does
+    (0.2995, "getCarState", 1),
+    (0.2995, "isCarInPitline", 1),
+    (0.2995, "_get_lap_completed", 0),
+])
+def test_a_frame_that_fails_at_the_line_loses_no_crossing(race, place, host_call, car_id):
     sim = race(5.28, 5.285)
-    sim.drive_to(0.2945)  # the car ahead crosses the line in the next frame
-    with failing(sim, host_call, 1), pytest.raises(OSError):
+    sim.drive_to(place)
+    with failing(sim, host_call, car_id), pytest.raises(OSError):
         sim.frame()
     assert light_at(sim, 0.36) == "green"
 
@@ -480,6 +488,42 @@ def test_an_opening_of_one_frame_is_judged_after_a_frame_that_fails_on_another_c
     sim.close_flap()
     sim.open_flap()
     assert (sim.sounds, len(sim.app.penalties.penalties)) == (["drs_warning", "drs_penalty"], 1)
+
+
+@pytest.mark.parametrize("car_id", [0, 1])
+@pytest.mark.parametrize("place, ended, penalised", [
+    (0.3495, False, False),  # the frame before the start of the activation zone
+    (0.3505, False, True),  # the frame that enters it
+    (0.45, False, True),  # the frame that reaches its end
+    (0.4, True, True),  # the last frame before the end of the race
+])
+def test_an_opening_in_a_frame_that_fails_is_judged_where_it_was_read(race, car_id, place, ended, penalised):
+    """The frame fails on the place of a car, the local car's or another's; the next frame the flap is closed.
+    A drive-through judged after the end goes to the final time, as an open one does at the flag."""
+    sim = race(0.34, 0.9, BONUS_TIME=3, MAX_ILLEGAL_USES=0)
+    sim.drive_to(place - FRAME * SECOND)
+    sim.physics.drs = 1.0
+    with failing(sim, "getCarState", car_id), pytest.raises(OSError):
+        sim.frame()
+    if ended:
+        sim.app.end_session()
+    sim.close_flap(1)
+    at_the_flag = penalised and ended
+    assert (sim.sounds, sim.chat) == (["drs_penalty"] * penalised + ["penalty"] * at_the_flag, [
+        "KQ_Drive through for illegal DRS use on lap 1", "KQ+Drive through for illegal DRS"] * penalised + [
+        "KQ_seconds penalty for penalties not taken: 20", "KQ+20 seconds penalty to final time"] * at_the_flag)
+
+
+def test_a_flap_read_after_the_end_of_the_race_is_never_judged(race):
+    """Not even when the frame fails after reading it."""
+    sim = race(0.34, 0.9, MAX_ILLEGAL_USES=0)
+    sim.drive_to(0.4)
+    sim.app.end_session()
+    sim.physics.drs = 1.0
+    with unreadable(sim, "session"), pytest.raises(OSError):
+        sim.drs._ac_update()
+    sim.wait(1)
+    assert (sim.sounds, sim.chat) == ([], [])
 
 
 @pytest.mark.parametrize("kmh, behind_safety_car, enabled_during_safety_car, sound", [

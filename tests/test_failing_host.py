@@ -5,9 +5,10 @@ A short practice, qualifying and race are played as steps, each one call into a 
 The car is set down where each verdict falls and stays there a few frames, so that the next frame can decide
 again what a failed one could not; some events last a single frame. Each call into the host (`ac`, the clock, the
 context's services) after start-up is made to fail once, and so is each read of the telemetry and of a car's state
-in an update in which a verdict falls; test_robustness.py fails all reads of the context and the telemetry, to
-see that nothing crashes. The error reaches the step's caller; as the host would, it leaves out the rest of that
-frame's calls, and the weekend goes on with the next frame.
+in an update in which a verdict falls, and in the pit lane's update of its frame when the car passes into or out of
+the pits there; test_robustness.py fails all reads of the context and the telemetry, to see that nothing crashes.
+The error reaches the step's caller; as the host would, it leaves out the rest of that frame's calls, and the
+weekend goes on with the next frame.
 """
 
 import contextlib
@@ -153,7 +154,11 @@ def pit_lane(sim, laps, kmh=80, box_seconds=0):
 
 
 def offend(sim):
-    yield from at(sim, 0.56, flap=1.0)  # DRS before it is enabled, for a moment: a warning
+    # DRS before it is enabled: open a frame before the activation zone, which is not judged, then for a moment
+    # in it, which is warned
+    yield from at(sim, 0.545, frames=1, flap=1.0)
+    yield from at(sim, 0.56, frames=1)
+    yield from at(sim, 0.57, frames=1, flap=1.0)
     yield from at(sim, 0.7)
     yield from pit_lane(sim, 1, kmh=103)  # too fast, and the jump start served
     yield from at(sim, 0.05, side=4)  # across the pit-exit line
@@ -225,14 +230,21 @@ def finish(sim):
 
 
 def into_an_empty_ledger(sim):
-    """A short race whose first penalty is for DRS before it is enabled: a tolerated opening, then one too many.
-    As the first, the ledger reads the field for the laps to serve it. The race ends with it open, so its seconds
-    are added to the final time."""
+    """A short race whose first penalty is for DRS before it is enabled. In one frame the driver passes the
+    detection line half a second behind another car and enters the activation zone, with the flap open: a
+    tolerated opening; then one too many in the frame that reaches the end of the zone. As the first, the ledger
+    reads the field for the laps to serve it. The race ends with it open, so its seconds are added to the final
+    time."""
     yield from short_race(sim, 12)
-    yield from at(sim, 0.1)
+    ahead = sim.cars[1]
+    ahead.put(0.45, kmh=180)
+    yield from at(sim, 0.1, frames=1)
+    ahead.put(0.505, kmh=180)
+    yield from at(sim, 0.1, frames=4)
     yield from at(sim, 0.56, frames=1, flap=1.0)
     yield from at(sim, 0.57, frames=1)
-    yield from at(sim, 0.58, flap=1.0)
+    yield checkpoint(sim)
+    yield from at(sim, 0.65, frames=1, flap=1.0)
     yield from at(sim, 0.7)
     yield checkpoint(sim)
     yield from chequered_flag(sim, 0.8)
@@ -293,7 +305,8 @@ def state(sim):
         "invalid lap": (app.cutting.invalid_qualify_lap, app.cutting.qualify_penalty),
         "best lap": (app.cutting.best_qualify_time_ok, app.cutting.best_qualify_lap_ok),
         "safety car": (app.safety_car.race_safety_car, app.safety_car.show_pacemond, app.safety_car.green_flag),
-        "drs": (app.wingtel.use_enabled, app.wingtel.use_unenabled_sc, app.wingtel.drsPenAwarded),
+        "drs": (app.wingtel.use_enabled, app.wingtel.use_unenabled_sc, app.wingtel.drsPenAwarded,
+                [zone.use_enabled for zone in app.wingtel.cars_list[0].drs_zones_list]),
         "flag": sim.shown("Flag"),
         "penalty window": RUNNING.sub("", " | ".join(sim.shown("Penalty"))),
         "spoiled laps": sorted(sim.spoiled_laps),
@@ -376,12 +389,19 @@ def read_spots(number, operation, touches, frame, answers, read_before, kinds):
         read.add(name)
 
 
+def passes_into_or_out_of_the_pits(sim):
+    lane = sim.app.boxvale
+    return (lane.in_boxvale, lane.in_pit_stop) != (lane.was_in_boxvale, lane.was_in_pit_stop)
+
+
 @functools.cache
 def clean_run(track=SETTINGS["track"]):
     """The outcome, and the spots: the first host call of each kind, and the reads of each update in which a
-    verdict falls."""
+    verdict falls, and of the pit lane's update in its frame when the car passes into or out of the pits there:
+    every rule reads the passage from it."""
     spots, kinds = Spots([], []), set()
     answers, read_in_frame, verdict_steps = {}, set(), []  # answers and names read by frame; the verdicts' steps
+    passages = {}  # the pit lane's step by frame, where the car passes into or out of the pits
     with started(track) as sim:
         verdicts = so_far(sim)
         for number, step in enumerate(weekend(sim)):
@@ -391,8 +411,12 @@ def clean_run(track=SETTINGS["track"]):
             with tapped(sim, lambda name, arguments: touches.append((name, arguments)), telemetry=True):
                 step()
             spots.calls.extend(call_spots(number, operation, sim.graphics.session, touches, kinds))
+            this_step = (number, operation, touches, getattr(step, "frame", None), set(read_in_frame))
+            if operation[1] == "Boxvale._ac_update" and passes_into_or_out_of_the_pits(sim):
+                passages[step.frame] = this_step
             if isinstance(step, Update) and so_far(sim) != verdicts:
-                verdict_steps.append((number, operation, touches, step.frame, set(read_in_frame)))
+                verdict_steps += [passages.pop(step.frame)] if step.frame in passages else []
+                verdict_steps.append(this_step)
             read_in_frame.update(name for name, _ in touches)
             verdicts = so_far(sim)
         read_kinds = set()

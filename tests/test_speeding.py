@@ -105,8 +105,8 @@ def test_an_entry_is_judged_in_the_next_frame_when_the_frame_of_it_fails(on_trac
                                                                   "KQ+5 sec. for speeding"])
 
 
-@pytest.mark.parametrize("touch", ["time", "getCarsCount", "isConnected", "_get_lap_completed", "isInBoxvale",
-                                   "status", "completedLaps"])
+@pytest.mark.parametrize("touch", ["time", "getCarsCount", "isConnected", "_get_lap_completed", "session",
+                                   "iCurrentTime", "isInBoxvale", "status", "completedLaps"])
 def test_an_entry_whose_verdict_could_not_be_kept_is_judged_again_at_its_own_speed(on_track, touch):
     """The clock fails, or the ledger's read of the field for the laps to serve the penalty; or a read of the
     telemetry after the pit lane has read the speed, in the pit lane's frame or the ledger's. From the next frame
@@ -146,6 +146,22 @@ def test_only_the_entry_is_measured(on_track):
     sim.stop_in_box(1)
     sim.drive(20, kmh=150)
     assert (sim.chat, sim.app.speeding.speed) == ([], 80)
+
+
+@pytest.mark.parametrize("forced, metres", [("no", 3), ("no", -2), ("yes", -2)])
+def test_a_pit_lane_flag_that_drops_for_a_frame_leaves_one_entry(on_track, forced, metres):
+    """The simulator's flag is off for the frame in which the car is that far past the configured entry; a frame
+    is 3.125 m at 90 km/h."""
+    sim = on_track(pit_lane={**PIT_LANE, "Force_In_Boxvale": forced})
+    sim.drive_to(0.95 + (metres - 6.25) / sim.track.length)
+    sim.car.kmh = 90
+    for in_pit_lane in (True, False, True):
+        sim.car.in_pit_lane = in_pit_lane
+        sim.frame()
+    sim.drive(20, kmh=90)
+    assert [record.stop_time for record in sim.app.penalties.penalties] == [0]
+    assert (sim.chat, len(sim.context.important_messages_list)) == (
+        ["KQ_Drive through for speeding 90 Km/h on lap 3", "KQ+Drive through for speeding"], 1)
 
 
 def test_a_car_that_stands_in_the_pit_lane_when_the_race_clock_starts_has_not_entered_it(on_track):

@@ -33,6 +33,9 @@ void Boxvale::_ac_update() {
     const Graphics graphics = sim_info.graphics();
     const double speed = sim_info.physics().speedKmh();
     const bool standing = is_standing(speed);
+    // Kept at once, so that an entry whose frame fails on a later read is judged a frame late at this speed.
+    // A car that stands before the start has no entry to keep.
+    if (!entry_speed && !standing) entry_speed = speed;
     const bool before_start = graphics.is_race() && graphics.iCurrentTime() <= 0;
     if (before_start && standing) return;
     if (!entry_speed) entry_speed = speed;

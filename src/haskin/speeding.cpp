@@ -15,8 +15,9 @@ void Speeding::_ac_update() {
     was_speeding = speeding;
     const Graphics graphics = sim_info.graphics();
     // Its own memory of the pits, so that an entry is judged even when the frame of it failed before this
-    // update.
-    const bool entering = boxvale.in_boxvale() && !seen_in_pits.value_or(boxvale.was_in_pits());
+    // update. A pass already judged goes on while the pit-lane flag drops for a single frame.
+    const bool entering =
+        !entry_boxvale && boxvale.in_boxvale() && !seen_in_pits.value_or(boxvale.was_in_pits());
     if (enabled && graphics.status() != AC_PAUSE && entering) judge_entry(graphics);
     // Until the pit lane has had a full frame of the session, its flags tell nothing of where the car was.
     seen_in_pits = boxvale.first_ac_update() ? std::nullopt : std::optional(boxvale.in_pits());
@@ -35,7 +36,6 @@ void Speeding::judge_entry(const Graphics& graphics) {
     // The session's end, not a red flag: a stopped race drives into the pit lane, at its limit.
     const bool ended = session_ended || penalties.session_ended();
     reset_entry_boxvale = wall_clock() + SPEEDING_FLAG_SECONDS;
-    entry_boxvale = true;
     speed = measured;
     const bool too_fast = measured > speed_limit;
     const Int session = graphics.session();
@@ -45,7 +45,7 @@ void Speeding::judge_entry(const Graphics& graphics) {
     if (too_fast) speeding = true;
     if (too_fast && !ended && session == AC_SESSION_RACE)
         announcer(SOUND_SPEEDING).enter_in_ledger(penalty, offence);
-    seen_in_pits = true;
+    seen_in_pits = entry_boxvale = true;
     if (!too_fast || ended) return;
 
     offence.lap = online_obj.cars_list().local_lap_number();  // only the chat line names it

@@ -10,8 +10,6 @@ void Wingtel::begin_illegal_use_tally() {
 }
 
 void Wingtel::_check_illegal_race_use() {
-    if (missed_flap) judge_flap(*missed_flap);
-    missed_flap.reset();
     judge_flap(frame_flap());
 }
 

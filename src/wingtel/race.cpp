@@ -4,15 +4,22 @@
 
 namespace marvessa {
 
-// The flap may be open for a single frame, so it is read first. What a frame read and did not get to judge is
-// judged in the next one, before that frame's own.
+// The flap may be open for a single frame, so it is read first, and with it where the pit lane saw the car in
+// this frame. What a frame read and did not get to judge is judged in the next one, before that frame's own.
+// Nothing judges a flap read after the end of the race.
 void Wingtel::_ac_update() {
     if (!is_on()) return;
-    if (!missed_flap) missed_flap = flap;
-    flap.reset();
-    frame_flap();
+    if (!missed_flap) {
+        missed_flap = flap;
+        missed_place = place;
+    }
+    flap = place = std::nullopt;
+    if (!end_session) {
+        frame_flap();
+        place = boxvale.car_normalized_position();
+    }
     sim_info.graphics().is_race() ? _ac_update_race() : mirror_simulator();
-    flap = missed_flap = std::nullopt;
+    flap = missed_flap = place = missed_place = std::nullopt;
 }
 
 double Wingtel::frame_flap() {
@@ -40,6 +47,7 @@ void Wingtel::mirror_simulator() {
 
 // Once racing has ended, by the session's end or a red flag, the flap is free.
 void Wingtel::_ac_update_race() {
+    if (missed_flap) judge_missed_frame();
     if (end_session || penalties.racing_ended()) {
         show_drs_type = DRS_OFF;
         return;
@@ -52,10 +60,24 @@ void Wingtel::_ac_update_race() {
 
     const auto local_car = car_with_id(LOCAL_CAR);
     if (local_car && (*local_car)->norm_pos) {
-        judge(*local_car);
+        judge(*local_car, frame_flap());
     } else {
         show_drs_type = DRS_OFF;
     }
+}
+
+// A frame that failed after reading the flap is judged where it read the local car, before the car moves on:
+// the flap, and a pass over a detection line on the way there. A frame that failed before it placed the car
+// there has it placed now.
+void Wingtel::judge_missed_frame() {
+    const double flap_read = missed_flap.value();  // copied, since a call into the host may call back
+    const std::optional<double> place_read = missed_place;
+    const auto local_car = car_with_id(LOCAL_CAR);
+    if (!first_ac_update && local_car) {
+        if (place_read) follow(*local_car, wall_clock(), place_read);
+        if ((*local_car)->norm_pos) judge(*local_car, flap_read);
+    }
+    missed_flap = missed_place = std::nullopt;
 }
 
 void Wingtel::begin_race() {
@@ -71,21 +93,28 @@ std::optional<CarRef> Wingtel::car_with_id(Int id) const {
 }
 
 // A car is timed at the detection lines only while it races: out of the pits in this frame and in the last.
-void Wingtel::follow(const CarRef& car, double now) const {
+// The local car may be placed where a frame that failed read it.
+void Wingtel::follow(const CarRef& car, double now, std::optional<double> read_place) {
     const bool was_connected = car->connected;
     follow_connection(car);
     if (!car->connected || car->safety_car == true) return;
 
     const bool was_in_pits = car->in_boxvale == true;
     const std::optional<double> last_position = was_connected && !was_in_pits ? car->norm_pos : std::nullopt;
-    const double position = ac::spline_position(car->id);
-    // Read before the position is kept, so that a read that fails leaves the passage to the next frame.
+    const double position = read_place ? *read_place : ac::spline_position(car->id);
+    // Read before the position is kept, as is the lap of a pass over a detection line, so that a read that
+    // fails leaves the passage to the next frame.
     const bool in_pits = car->id == LOCAL_CAR ? boxvale.in_pits() : ac::in_pit_lane_or_box(car->id);
+    const std::optional<double> timed_from = in_pits ? std::nullopt : last_position;
+    const auto lap = passes_detection_line(timed_from, position)
+                         ? std::optional(online_obj.cars_list()._get_lap_completed(car->id))
+                         : std::nullopt;
     car->norm_pos = position;
+    if (car->id == LOCAL_CAR && !read_place) place.reset();  // the car is placed in this frame
 
     if (in_pits && !was_in_pits) car->_set_in_boxvale();
     if (!in_pits && was_in_pits) car->in_boxvale = false;
-    if (!in_pits) time_detection_lines(*car, last_position, position, now);
+    if (!in_pits) time_detection_lines(*car, timed_from, position, now, lap);
 }
 
 void Wingtel::follow_connection(const CarRef& car) const {
@@ -99,16 +128,22 @@ void Wingtel::follow_connection(const CarRef& car) const {
     }
 }
 
-void Wingtel::time_detection_lines(const Car& car, std::optional<double> from, double to, double now) const {
+bool Wingtel::passes_detection_line(std::optional<double> from, double to) const {
+    return from && std::ranges::any_of(
+                       zones(), [&](const Zone& zone) { return passes_line(*from, to, zone.detection); });
+}
+
+void Wingtel::time_detection_lines(const Car& car, std::optional<double> from, double to, double now,
+                                   std::optional<Int> lap) const {
     for (const auto& state : car.drs_zones_list) {
         state->cross_detec_now = false;
-        if (from && passes_line(*from, to, zone_of(*state).detection))
-            state->_set_crossing_detection(now, online_obj.cars_list()._get_lap_completed(car.id));
+        if (from && lap && passes_line(*from, to, zone_of(*state).detection))
+            state->_set_crossing_detection(now, *lap);
     }
 }
 
 // Where activation zones overlap, the first of the document is the one that counts.
-void Wingtel::judge(const CarRef& car) {
+void Wingtel::judge(const CarRef& car, double flap) {
     for (const auto& state : car->drs_zones_list) {
         update_permission(car, *state);
         update_activation(car, *state);
@@ -117,7 +152,7 @@ void Wingtel::judge(const CarRef& car) {
 
     show_drs_type = DRS_OFF;
     for (const auto& state : car->drs_zones_list) {
-        if (state->curr_activ_zone == true) return judge_activation_zone(*state);
+        if (state->curr_activ_zone == true) return judge_activation_zone(*state, flap);
     }
 }
 
@@ -151,17 +186,17 @@ void Wingtel::update_activation(const CarRef& car, DRS_Zone& state) const {
 }
 
 // Every visit of an activation zone has a tally of its own, also one that begins with DRS and loses it.
-void Wingtel::judge_activation_zone(const DRS_Zone& state) {
+void Wingtel::judge_activation_zone(const DRS_Zone& state, double flap) {
     const bool allowed = use_enabled && state.use_enabled;
     const bool entering = state.enter_activ_zone_now == true;
     show_drs_type = allowed && !use_unenabled_sc && !state.curr_activ_zone_pit ? DRS_GREEN : DRS_RED;
     if (entering) begin_illegal_use_tally();
-    if (!allowed) return _check_illegal_race_use();
+    if (!allowed) return judge_flap(flap);
     if (entering) {
         play_sound_drs_enabled = true;
         sound_availability();
     }
-    if (frame_flap() != 0) sound_opening();
+    if (flap != 0) sound_opening();
 }
 
 void Wingtel::sound_availability() const {

@@ -65,9 +65,11 @@ struct DrsSession : DrsEnabling, IllegalUse {
     std::string_view show_drs_type = DRS_OFF;
     bool play_sound_drs_enabled = true;  // each sound may still be played
     bool sound_drs_available = true;
-    bool is_in_pit = false;             // outside races: in the pits at some time since DRS became available
-    std::optional<double> flap;         // as this frame read it, first of all
-    std::optional<double> missed_flap;  // as a frame that failed before its verdict read it
+    bool is_in_pit = false;              // outside races: in the pits at some time since DRS became available
+    std::optional<double> flap;          // as this frame read it, first of all
+    std::optional<double> missed_flap;   // as a frame that failed before its verdict read it
+    std::optional<double> place;         // of the local car as this frame read it, until it is placed there
+    std::optional<double> missed_place;  // as a frame that failed before placing the car read it
 };
 
 // DRS control and its window. In a race the flap may be opened in an activation zone once DRS is enabled, by
@@ -153,14 +155,17 @@ private:
     double frame_flap();
     void mirror_simulator();
     void begin_race();
-    void follow(const CarRef& car, double now) const;
+    void follow(const CarRef& car, double now, std::optional<double> read_place = std::nullopt);
     void follow_connection(const CarRef& car) const;
-    void time_detection_lines(const Car& car, std::optional<double> from, double to, double now) const;
-    void judge(const CarRef& car);
+    bool passes_detection_line(std::optional<double> from, double to) const;
+    void time_detection_lines(const Car& car, std::optional<double> from, double to, double now,
+                              std::optional<Int> lap) const;
+    void judge_missed_frame();
+    void judge(const CarRef& car, double flap);
     void update_permission(const CarRef& car, DRS_Zone& state) const;
     bool is_close_behind_another(const DRS_Zone& state) const;
     void update_activation(const CarRef& car, DRS_Zone& state) const;
-    void judge_activation_zone(const DRS_Zone& state);
+    void judge_activation_zone(const DRS_Zone& state, double flap);
     void sound_availability() const;
     void sound_opening();
 

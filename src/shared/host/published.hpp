@@ -48,6 +48,7 @@ struct PitLaneView : py::Object {
     ATTRIBUTE(std::optional<double>, entry_speed)
     ATTRIBUTE(double, car_position_x)
     ATTRIBUTE(double, car_position_z)
+    ATTRIBUTE(double, car_normalized_position)
 
     ATTRIBUTE(bool, start_position_set)
     ATTRIBUTE(bool, start_position_from_settings)
