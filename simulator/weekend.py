@@ -17,7 +17,8 @@ RULES = [("cutting", "cutting", "enabled"), ("pit-lane speeding", "speeding", "e
 WHY_OFF = " (each by its switch, or by a setting that it needs and cannot read)"
 # In the log lines of a value that the modules read otherwise than written, or cannot use, and of a setting that no
 # rule reads.
-SAID = (" is not understood, so ", " cannot be used, so ", " is read by no rule")
+SAID = (" is not understood, so ", " cannot be used, so ", " is read by no rule", " missing beside ",
+        " are missing, so ")
 OFF_BY = re.compile(" not enabled: (.*)$", re.IGNORECASE)  # the value that switched a rule off
 
 

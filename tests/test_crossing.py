@@ -181,6 +181,8 @@ def test_a_lap_number_that_cannot_be_read_costs_only_the_messages(leaving):
 def test_the_settings_are_logged_and_the_outline_ends_at_its_first_gap(started):
     sim = started("crossing", **documents(penalty="sg10", Point_5_X=1, Point_5_Y=1))
     assert logged(sim, "Crossing") == [
+        "_read_settings - [Exit_Boxvale_Area] Point_4_X and Point_4_Y are missing, so the outline ends at point 3, and "
+        "Point_5_X to Point_5_Y are left unread",
         "_read_settings - normalized_start_position  : 0.02",
         "_read_settings - normalized_end_position    : 0.08",
         "_read_settings - exit_area: [[100.0, -3.0], [400.0, -3.0], [400.0, 3.0], [100.0, 3.0]]",

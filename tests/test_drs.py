@@ -92,8 +92,9 @@ def test_start_up_logs_the_rules_and_builds_the_car_table(control):
 def test_rules_out_of_bounds_or_missing_get_their_defaults(control):
     sim = control(GAP=0, ENABLED_AFTER_LAPS=1, BONUS_TIME=None, MAX_ILLEGAL_USES="few", PENALTY_TYPE="dsq")
     lines = logged(sim, "Wingtel")
-    assert lines[1:5] + lines[7:9] + lines[10:12] + lines[-1:] == [
-        "Bonus time set to one!", "_read_settings - [Drs] MAX_ILLEGAL_USES = few is not understood, so 1",
+    assert lines[1:7] + lines[9:11] + lines[12:14] + lines[-1:] == [
+        "_read_settings - [Drs] GAP = 0 cannot be used, so 1",
+        "_read_settings - [Drs] ENABLED_AFTER_LAPS = 1 cannot be used, so 2", "Bonus time set to one!", "_read_settings - [Drs] MAX_ILLEGAL_USES = few is not understood, so 1",
         "Max illegal uses set to one!", "_read_settings - [Drs] PENALTY_TYPE = dsq cannot be used, so a drive-through",
         "DRS gap: 1", "DRS lap: 2", "DRS bonus time: 1", "DRS max illegal uses: 1", "DRS penalty: dt - 0"]
 

@@ -77,10 +77,11 @@ def test_the_rules_that_the_settings_switch_off_are_named_before_the_timeline(tm
     ("track", {"Start = 0.28": "Start = 0,28"}, ["Cutting: _read_settings - [Cutting_Sector_0] Start = 0,28 is not "
                                                  "understood, so the zone is left out, and cuts count everywhere"]),
     ("track", {"Point_2_Z = 40": "Point_2_Z = 40,0"},
-     ["Cutting: _read_settings - [Prohibited_Sector_0] Point_2_Z = 40,0 is not understood, so the area is left out"]),
+     ["Cutting: _read_settings - [Prohibited_Sector_0] Point_2_Z = 40,0 is not understood, so the area is left out, "
+      "and run-off passes are not penalised"]),
     ("rules", {"SPEED_LIMIT_PENALTY_1 = 95": "SPEED_LIMIT_PENALTY_1 = 95 ; km/h"},
      ["Speeding: _read_settings - [Speeding] SPEED_LIMIT_PENALTY_1 = 95 ; km/h is not understood, so the ladder ends "
-      "at step 0"]),
+      "at step 0, which then takes every speed"]),
     ("rules", {"SPEED_LIMIT_PENALTY_0 = 86": "SPEED_LIMIT_PENALTY_0 = 86 ; km/h"},
      ["Rules off: pit-lane speeding (by [Speeding] SPEED_LIMIT_PENALTY_0 = 86 ; km/h) (each by its switch, or by a "
       "setting that it needs and cannot read)",
@@ -113,12 +114,81 @@ def test_the_rules_that_the_settings_switch_off_are_named_before_the_timeline(tm
     ("rules", {"WHEELS_OUT = 2": "WHEELS_OUT = 5"},
      ["Cutting: _read_settings - [Cutting] WHEELS_OUT = 5 cannot be used, so no cut is ever seen"]),
     ("track", {"[Boxvale]": "[boxvale]"}, ["Circfold: _read_settings - [boxvale] is read by no rule"]),
+    # A ratio or a place on the lap beyond its range, and one that is likely a percent.
+    ("rules", {"MIN_SLOW_DOWN_RATIO = 0.8": "MIN_SLOW_DOWN_RATIO = 80",
+               "QUALIFY_SLOW_DOWN_SPEED_RATIO = 0.9": "QUALIFY_SLOW_DOWN_SPEED_RATIO = 90"},
+     ["Cutting: _read_settings - [Cutting] MIN_SLOW_DOWN_RATIO = 80 cannot be used, so every cut is excused, as if the "
+      "driver had lifted (if it is a percent, write 0.8)",
+      "Cutting: _read_settings - [Cutting] QUALIFY_SLOW_DOWN_SPEED_RATIO = 90 cannot be used, so running wide in a last "
+      "sector never loses the next lap (if it is a percent, write 0.9)"]),
+    ("track", {"Start = 0.28": "Start = 28", "End = 0.34": "End = 34"},
+     ["Cutting: _read_settings - [Cutting_Sector_0] Start = 28 cannot be used, so no cut in this zone is ever judged "
+      "(if it is a percent, write 0.28)",
+      "Cutting: _read_settings - [Cutting_Sector_0] End = 34 cannot be used, so no cut in this zone is ever judged "
+      "(if it is a percent, write 0.34)"]),
+    ("track", {"Start = 0.9": "Start = 90", "End_Outlap_Norm_Position = 0.85": "End_Outlap_Norm_Position = 85"},
+     ["Speeding: _read_settings - [No_Entry_Boxvale_Area] Start = 90 cannot be used, so the approach to the pit entry "
+      "lies on no lap, and its display shows out of place (if it is a percent, write 0.9)",
+      "Cars_On_The_Track: _read_settings - [Qualify_Blue_Flag] End_Outlap_Norm_Position = 85 cannot be used, so the end "
+      "of the out-lap is never reached (if it is a percent, write 0.85)"]),
+    ("admin track", {"RACE_START_BEHIND_SC = no": "RACE_START_BEHIND_SC = yes",
+                     "NORMALIZED_LIGHT_OFF_POSITION = 0.6": "NORMALIZED_LIGHT_OFF_POSITION = 60"},
+     ["Safety_Car: _read_settings - [Safety_Car] NORMALIZED_LIGHT_OFF_POSITION = 60 cannot be used, so the lights never "
+      "go off, and a rolling start never turns green (if it is a percent, write 0.6)"]),
+    # A family with a member missing: where the outline or the ladder ends, and what is left unread after it.
+    ("track", {"Point_2_Z = 40": ""},
+     ["Cutting: _read_settings - [Prohibited_Sector_0] Point_2_Z is missing beside Point_2_X = 1550, so the area is "
+      "left out, and run-off passes are not penalised"]),
+    ("track", {"Point_3_Y = 3": ""},
+     ["Rules off: the pit-exit line (by [Exit_Boxvale_Area] Point_3_Y missing) (each by its switch, or by a setting "
+      "that it needs and cannot read)",
+      "Crossing: _read_settings - [Exit_Boxvale_Area] Point_3_Y is missing beside Point_3_X = 90, so crossing is off"]),
+    ("track", {"Point_3_Y = 3": "Point_3_Y = 3\nPoint_5_X = x"},
+     ["Crossing: _read_settings - [Exit_Boxvale_Area] Point_4_X and Point_4_Y are missing, so the outline ends at "
+      "point 3, and Point_5_X is left unread"]),
+    ("track", {"Point_1_X = 4750": ""},
+     ["Speeding: _read_settings - [No_Entry_Boxvale_Area] Point_1_X is missing beside Point_1_Z = 3, so there is no "
+      "no-entry area, and the approach display also shows to a car that stays out, and Point_2_X to Point_3_Z are left "
+      "unread"]),
+    ("rules", {"SPEED_LIMIT_PENALTY_2 = 140": ""},
+     ["Speeding: _read_settings - [Speeding] SPEED_LIMIT_PENALTY_2 is missing beside PENALTY_TYPE_2 = sg10, so the "
+      "ladder ends at step 1, which then takes every speed above 86 km/h, and PENALTY_TYPE_3 to SPEED_LIMIT_PENALTY_3 "
+      "are left unread"]),
+    ("rules", {"SPEED_LIMIT_PENALTY_2 = 140": "SPEED_LIMIT_PENALTY_2 = 90"},
+     ["Speeding: _read_settings - [Speeding] SPEED_LIMIT_PENALTY_2 = 90 cannot be used, so step 2 is never reached, as "
+      "its limit is not above step 1's 95"]),
+    ("rules", {**{f"{key}_{step} = {value}": "" for step, values in enumerate([(5, 86), ("dt", 95), ("sg10", 140),
+                                                                               ("dsq", 999)])
+                  for key, value in zip(("PENALTY_TYPE", "SPEED_LIMIT_PENALTY"), values)},
+               "# DRIVE_THROUGH_SPEED_LIMIT = 90": "", "# STOPNGO_20_SPEED_LIMIT = 130": "STOPNGO_20_SPEED_LIMIT = x"},
+     ["Rules off: pit-lane speeding (by [Speeding] DRIVE_THROUGH_SPEED_LIMIT and STOPNGO_10_SPEED_LIMIT missing) (each "
+      "by its switch, or by a setting that it needs and cannot read)",
+      "Speeding: _read_settings - [Speeding] DRIVE_THROUGH_SPEED_LIMIT and STOPNGO_10_SPEED_LIMIT are missing beside "
+      "STOPNGO_20_SPEED_LIMIT = x, so speeding is off",
+      "Speeding: _read_settings - [Speeding] STOPNGO_20_SPEED_LIMIT = x is not understood, so speeding is off"]),
+    # A number that the rule maps to another, said with what is used.
+    ("rules", {"LAPS_TO_TAKE_PENALTY = 3": "LAPS_TO_TAKE_PENALTY = 300"},
+     ["Penalties: _read_settings - [General] LAPS_TO_TAKE_PENALTY = 300 cannot be used, so 254"]),
+    ("rules", {"LAPS_TO_TAKE_PENALTY = 3": "LAPS_TO_TAKE_PENALTY = 0"},
+     ["Rules off: drive-throughs and stop & gos (by [General] LAPS_TO_TAKE_PENALTY = 0) (each by its switch, or by a "
+      "setting that it needs and cannot read)",
+      "Penalties: _read_settings - [General] LAPS_TO_TAKE_PENALTY = 0 cannot be used, so drive-throughs and stop & gos "
+      "are off"]),
+    ("rules", {"LAPS_TO_TAKE_PENALTY = 3": "LAPS_TO_TAKE_PENALTY = -1"},
+     ["Rules off: drive-throughs and stop & gos (by [General] LAPS_TO_TAKE_PENALTY = -1) (each by its switch, or by a "
+      "setting that it needs and cannot read)",
+      "Penalties: _read_settings - [General] LAPS_TO_TAKE_PENALTY = -1 cannot be used, so drive-throughs and stop & gos "
+      "are off"]),
+    ("rules", {"GAP = 1.0": "GAP = 0", "ENABLED_AFTER_LAPS = 2": "ENABLED_AFTER_LAPS = 1"},
+     ["Wingtel: _read_settings - [Drs] GAP = 0 cannot be used, so 1",
+      "Wingtel: _read_settings - [Drs] ENABLED_AFTER_LAPS = 1 cannot be used, so 2"]),
 ])
 def test_the_weekend_names_the_values_that_are_read_otherwise_than_written(text, lines, said):
     settings = read_settings()
     for line, written in lines.items():
-        assert settings[text].count("\n" + line + "\n") == 1
-        settings[text] = settings[text].replace("\n" + line + "\n", "\n" + written + "\n")
+        [name] = [name for name in text.split() if "\n" + line + "\n" in settings[name]]
+        assert settings[name].count("\n" + line + "\n") == 1
+        settings[name] = settings[name].replace("\n" + line + "\n", "\n" + written + "\n")
     told = []
     with Simulator(cars=CARS, **settings) as sim:
         weekend_script = Weekend(sim, Timeline(sim, write=told.append))

@@ -49,7 +49,8 @@ bool Speeding::read_penalties(const SettingsReading& rules) {
 
 void Speeding::read_no_entry_area(const SettingsReading& track) {
     if (!track.has_section(NO_ENTRY_SECTION)) return;
-    constexpr Instead no_area{"there is no such area"};
+    constexpr Instead no_area{
+        "there is no no-entry area, and the approach display also shows to a car that stays out"};
     const auto start = track.real(NO_ENTRY_SECTION, "Start", no_area);
     const auto area = py::Ref<Area>::make(track.points(NO_ENTRY_SECTION, "Z", MIN_OUTLINE_POINTS, no_area));
     if (!area->is_outline()) return;

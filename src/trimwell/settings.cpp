@@ -8,7 +8,6 @@ namespace {
 
 constexpr std::string_view SECTION = "Cutting";
 constexpr Int MIN_SECONDS_BETWEEN_CUTS = 1;
-constexpr Int MAX_WHEELS = 4;
 constexpr Instead CUTTING_OFF{"cutting is off", true};
 
 CutLimits read_limits(const SettingsReading& rules) {
@@ -89,7 +88,6 @@ void Cutting::read_rules(const SettingsReading& rules) {
     enabled = limits.has_value();
     if (!enabled) return;
 
-    if (wheels_out_permitted >= MAX_WHEELS) rules.say_unusable(SECTION, "WHEELS_OUT", "no cut is ever seen");
     penalty = read_penalty_setting(rules, SECTION, "PENALTY_TYPE", parse_single_penalty);
     if (seconds_between_cuts < MIN_SECONDS_BETWEEN_CUTS) seconds_between_cuts = MIN_SECONDS_BETWEEN_CUTS;
     max_start_lap_speed = settings_max_qualify_sector_speed;
@@ -114,7 +112,8 @@ void Cutting::log_rules() const {
 
 // A prohibited zone needs an outline: as a bare stretch it would forbid the track itself.
 void Cutting::read_zones(const SettingsReading& track) {
-    add_zones(prohibited_sectors, track, "Prohibited_Sector_{0}", has_outline, "the area is left out");
+    add_zones(prohibited_sectors, track, "Prohibited_Sector_{0}", has_outline,
+              "the area is left out, and run-off passes are not penalised");
     log_zones("prohibited_areas", prohibited_sectors);
     add_zones(invalidate_next_qualify_lap_sectors, track, "Qualify_Invalid_Next_Lap_Sector_{0}",
               has_outline_or_stretch, "the zone is left out");

@@ -1,6 +1,7 @@
 #include "host/settings_reading.hpp"
 
 #include "core/lap.hpp"
+#include "host/known_settings.hpp"
 
 namespace marvessa {
 
@@ -9,11 +10,15 @@ std::optional<std::string> SettingsReading::text(Key section, Key key, Instead i
 }
 
 std::optional<Int> SettingsReading::whole(Key section, Key key, Instead instead) const {
-    return said(document_.whole(section, key), section, key, instead);
+    const auto value = said(document_.whole(section, key), section, key, instead);
+    if (value) say_if_beyond(section, key, static_cast<double>(*value));
+    return value;
 }
 
 std::optional<double> SettingsReading::real(Key section, Key key, Instead instead) const {
-    return said(document_.real(section, key), section, key, instead);
+    const auto value = said(document_.real(section, key), section, key, instead);
+    if (value) say_if_beyond(section, key, *value);
+    return value;
 }
 
 std::optional<bool> SettingsReading::flag(Key section, Key key, Instead instead) const {
@@ -22,8 +27,11 @@ std::optional<bool> SettingsReading::flag(Key section, Key key, Instead instead)
 
 std::optional<double> SettingsReading::position(Key section, Key key, Instead instead,
                                                 std::string_view off_lap) const {
-    const auto value = real(section, key, instead);
-    if (value && !is_on_lap(*value)) say_unusable(section, key, off_lap);
+    const auto value = said(document_.real(section, key), section, key, instead);
+    if (!value || is_on_lap(*value)) return value;
+    const KnownKey* row = known_key(section, key);
+    if (off_lap.empty()) off_lap = row && !row->above.empty() ? row->above : "it lies on no lap";
+    say_unusable(section, key, off_lap);
     return value;
 }
 
@@ -39,33 +47,93 @@ bool SettingsReading::flag_or(Key section, Key key, bool fallback) const {
     return flag(section, key, {fallback ? "yes" : "no"}).value_or(fallback);
 }
 
+// A point of which one coordinate is missing, or that is missing before later points, ends the outline.
 Polygon SettingsReading::points(Key section, Key second_axis, std::size_t needed, Instead instead) const {
     Polygon outline = document_.points(section, second_axis);
     const Int next = std::ssize(outline);
     const std::string ends =
         next == 0 ? std::string("there is no outline") : fill_in("the outline ends at point {0}", next - 1);
     const Instead said_instead = outline.size() < needed ? instead : Instead{ends};
-    const std::string x = fill_in("Point_{0}_X", next);
-    const std::string y = fill_in("Point_{0}_{1}", next, second_axis);
-    if (document_.written(section, x) && document_.written(section, y)) {
-        say_misread(section, document_.real(section, x) ? Key(y) : Key(x), said_instead);
-    }
+    const bool x_understood = document_.real(section, fill_in("Point_{0}_X", next)).has_value();
+    say_family_end(section, "Point_{0}_X", next, x_understood, said_instead);
     return outline;
+}
+
+void SettingsReading::say_family_end(Key section, std::string_view pattern, Int number, bool first_understood,
+                                     Instead instead) const {
+    const std::string first = fill_in(pattern, number);
+    const KnownKey* row = known_key(section, first);
+    if (!row || !reader_) return;
+    const std::string second = fill_in(row->partner, number);
+    const auto written_first = document_.written(section, first);
+    const auto written_second = document_.written(section, second);
+    const std::string unread = left_unread(section, pattern, row->partner, number);
+    const std::string rest = unread.empty() ? std::string() : fill_in(", and {0} left unread", unread);
+    const std::string words = fill_in("{0}{1}", instead.words, rest);
+    const Instead left{words, instead.rule_off};
+    if (written_first && written_second)
+        return say_misread(section, first_understood ? Key(second) : Key(first), instead);
+    if (written_first || written_second)
+        return say_missing(section, written_first ? second : first, written_first ? first : second, left);
+    if (unread.empty()) return;
+    if (instead.rule_off) note_off(section, fill_in("{0} missing", first));
+    reader_->log("_read_settings - [{0}] {1} and {2} are missing, so {3}", section, first, second,
+                 left.words);
+}
+
+void SettingsReading::say_missing(Key section, Key key, Key beside, Instead instead) const {
+    const auto written = document_.written(section, beside);
+    if (!reader_ || !written || document_.written(section, key)) return;
+    const bool several = key.find(" and ") != Key::npos;
+    if (instead.rule_off) note_off(section, fill_in("{0} missing", key));
+    reader_->log("_read_settings - [{0}] {1} {2} missing beside {3} = {4}, so {5}", section, key,
+                 several ? "are" : "is", beside, *written, instead.words);
+}
+
+// "Point_3_X to Point_4_Z are", or "Point_3_X is", of the members written after the family's end.
+std::string SettingsReading::left_unread(Key section, std::string_view pattern, std::string_view partner,
+                                         Int end) const {
+    std::vector<std::string> later;
+    for (const std::string& key : document_.options(section)) {
+        auto number = family_member(pattern, key);
+        if (!number) number = family_member(partner, key);
+        if (number && *number > end) later.push_back(key);
+    }
+    if (later.empty()) return {};
+    if (later.size() == 1) return fill_in("{0} is", later.front());
+    return fill_in("{0} to {1} are", later.front(), later.back());
 }
 
 void SettingsReading::say_unusable(Key section, Key key, std::string_view becomes) const {
     if (!reader_) return;
-    if (const auto value = document_.written(section, key)) {
-        reader_->log("_read_settings - [{0}] {1} = {2} cannot be used, so {3}", section, key, *value,
-                     becomes);
-    }
+    const auto value = document_.written(section, key);
+    if (!value) return;
+    const KnownKey* row = known_key(section, key);
+    const auto number = parse_real(*value);
+    const bool part = row && (row->kind == Kind::ratio || row->kind == Kind::place);
+    const bool percent = part && number && 1 < *number && *number <= 100;
+    reader_->log("_read_settings - [{0}] {1} = {2} cannot be used, so {3}{4}", section, key, *value, becomes,
+                 percent ? fill_in(" (if it is a percent, write {0})", *number / 100) : std::string());
+}
+
+void SettingsReading::say_if_beyond(Key section, Key key, double value) const {
+    const KnownKey* row = known_key(section, key);
+    const auto beyond = row ? beyond_range(*row, value) : std::nullopt;
+    if (!beyond || !reader_) return;
+    if (beyond->rule_off && document_.written(section, key))
+        note_off(section, fill_in("{0} = {1}", key, *document_.written(section, key)));
+    say_unusable(section, key, beyond->words);
+}
+
+void SettingsReading::note_off(Key section, std::string_view what) const {
+    if (off_by_->empty()) *off_by_ = fill_in(": [{0}] {1}", section, what);
 }
 
 void SettingsReading::say_misread(Key section, Key key, Instead instead) const {
     if (!reader_) return;
     const auto value = document_.written(section, key);
     if (!value) return;
-    if (instead.rule_off && off_by_->empty()) *off_by_ = fill_in(": [{0}] {1} = {2}", section, key, *value);
+    if (instead.rule_off) note_off(section, fill_in("{0} = {1}", key, *value));
     reader_->say_not_understood(section, key, *value, instead.words);
 }
 

@@ -52,9 +52,10 @@ public:
         return required(flag(section, key, instead));
     }
 
-    // A position on the lap: one outside 0 to 1 is read as it is, but said with what it becomes.
+    // A position on the lap: one outside 0 to 1 is read as it is, but said with what it becomes, which is
+    // `off_lap` or else what the table of known keys says.
     std::optional<double> position(Key section, Key key, Instead instead,
-                                   std::string_view off_lap = "it lies on no lap") const;
+                                   std::string_view off_lap = {}) const;
 
     // The same with a fallback, which is then said to be what is used.
     Int whole_or(Key section, Key key, Int fallback) const;
@@ -67,6 +68,17 @@ public:
 
     // Says a value that is read, but that its rule cannot use, and what it becomes.
     void say_unusable(Key section, Key key, std::string_view becomes) const;
+    // Says a number read from the key that lies outside the range of its row in the table of known keys,
+    // with what its rule then does.
+    void say_if_beyond(Key section, Key key, double value) const;
+    // Says why a family that `pattern` and its partner in the table of known keys name ends before member
+    // `number`, when something is written there or later: a member that is not understood (the pattern's
+    // own when `first_understood` is false), or one that is missing, with what that leaves unread.
+    // Says a key (or keys joined by " and ") missing beside another of its group, which is not read without
+    // it.
+    void say_missing(Key section, Key key, Key beside, Instead instead) const;
+    void say_family_end(Key section, std::string_view pattern, Int number, bool first_understood,
+                        Instead instead) const;
     // Says the value of a key that is written but not understood, whatever reads it.
     void say_misread(Key section, Key key, Instead instead) const;
 
@@ -88,6 +100,9 @@ private:
         if (!value) say_misread(section, key, instead);
         return value;
     }
+
+    void note_off(Key section, std::string_view what) const;
+    std::string left_unread(Key section, std::string_view pattern, std::string_view partner, Int end) const;
 
     const Component* reader_;
     Document document_;
