@@ -166,6 +166,16 @@ def test_the_rules_that_the_settings_switch_off_are_named_before_the_timeline(tm
       "Speeding: _read_settings - [Speeding] DRIVE_THROUGH_SPEED_LIMIT and STOPNGO_10_SPEED_LIMIT are missing beside "
       "STOPNGO_20_SPEED_LIMIT = x, so speeding is off",
       "Speeding: _read_settings - [Speeding] STOPNGO_20_SPEED_LIMIT = x is not understood, so speeding is off"]),
+    # An indented line, which the format joins to the key above.
+    ("rules", {"WHEELS_OUT = 2": "\tWHEELS_OUT = 2"},
+     ["Rules off: cutting (by [Cutting] TOTAL_CUT_WARNINGS = 1 + the indented line \"WHEELS_OUT = 2\") (each by its "
+      "switch, or by a setting that it needs and cannot read)",
+      "Cutting: _read_settings - [Cutting] TOTAL_CUT_WARNINGS = 1 + the indented line \"WHEELS_OUT = 2\" is not "
+      "understood, so cutting is off"]),
+    ("track", {"Start = 0.28": "\tStart = 0.28"},
+     ["Cutting: _read_settings - [Cutting_Sector_0] Start is missing beside End = 0.34 (its line is indented, so it is "
+      "read as part of Name = Chicane + the indented line \"Start = 0.28\"), so the zone is left out, and cuts count "
+      "everywhere"]),
     # A number that the rule maps to another, said with what is used.
     ("rules", {"LAPS_TO_TAKE_PENALTY = 3": "LAPS_TO_TAKE_PENALTY = 300"},
      ["Penalties: _read_settings - [General] LAPS_TO_TAKE_PENALTY = 300 cannot be used, so 254"]),

@@ -32,6 +32,8 @@ Zone read_zone(const SettingsReading& track, std::string_view section, std::stri
     const Instead stretch_lost{area->is_outline() ? "the zone keeps its outline alone" : left_out};
     const auto start = track.real(section, "Start", stretch_lost);
     const auto end = start ? track.real(section, "End", stretch_lost) : std::nullopt;
+    if (!start) track.say_missing(section, "Start", "End", stretch_lost);
+    if (start && !end) track.say_missing(section, "End", "Start", stretch_lost);
     const std::string name = track.text(section, "Name", {"the zone has no name"}).value_or("");
     return Zone::make(end ? start : std::nullopt, end, area, name);
 }

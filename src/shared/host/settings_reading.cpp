@@ -82,12 +82,59 @@ void SettingsReading::say_family_end(Key section, std::string_view pattern, Int 
 }
 
 void SettingsReading::say_missing(Key section, Key key, Key beside, Instead instead) const {
-    const auto written = document_.written(section, beside);
+    const auto written = shown(section, beside);
     if (!reader_ || !written || document_.written(section, key)) return;
     const bool several = key.find(" and ") != Key::npos;
     if (instead.rule_off) note_off(section, fill_in("{0} missing", key));
-    reader_->log("_read_settings - [{0}] {1} {2} missing beside {3} = {4}, so {5}", section, key,
-                 several ? "are" : "is", beside, *written, instead.words);
+    reader_->log("_read_settings - [{0}] {1} {2} missing beside {3} = {4}{5}, so {6}", section, key,
+                 several ? "are" : "is", beside, *written, joined_to(section, key), instead.words);
+}
+
+namespace {
+
+// A value of several lines, as the format joins an indented line to the key above, on one line.
+std::string on_one_line(std::string_view written) {
+    const auto end = written.find('\n');
+    if (end == std::string_view::npos) return std::string(written);
+    std::string text(written.substr(0, end));
+    for (auto rest = written.substr(end + 1); !rest.empty();) {
+        const auto next = rest.find('\n');
+        text += fill_in(" + the indented line \"{0}\"", rest.substr(0, next));
+        rest = next == std::string_view::npos ? std::string_view() : rest.substr(next + 1);
+    }
+    return text;
+}
+
+// Whether a line of the value, after its first, sets the key: an indented line that the format joined.
+bool sets_key(std::string_view written, std::string_view key) {
+    for (auto end = written.find('\n'); end != std::string_view::npos; end = written.find('\n', end + 1)) {
+        const auto line = written.substr(end + 1, written.find('\n', end + 1) - end - 1);
+        const auto sign = line.find_first_of("=:");
+        if (sign == std::string_view::npos) continue;
+        auto name = line.substr(0, sign);
+        while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+        if (same_key(name, key)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::optional<std::string> SettingsReading::shown(Key section, Key key) const {
+    const auto value = document_.written(section, key);
+    return value ? std::optional(on_one_line(*value)) : std::nullopt;
+}
+
+// " (its line is indented, so it is joined to Name = Chicane)", or nothing.
+std::string SettingsReading::joined_to(Key section, Key key) const {
+    for (const std::string& other : document_.options(section)) {
+        const auto value = document_.written(section, other);
+        if (value && sets_key(*value, key)) {
+            return fill_in(" (its line is indented, so it is read as part of {0} = {1})", other,
+                           on_one_line(*value));
+        }
+    }
+    return {};
 }
 
 // "Point_3_X to Point_4_Z are", or "Point_3_X is", of the members written after the family's end.
@@ -106,7 +153,7 @@ std::string SettingsReading::left_unread(Key section, std::string_view pattern, 
 
 void SettingsReading::say_unusable(Key section, Key key, std::string_view becomes) const {
     if (!reader_) return;
-    const auto value = document_.written(section, key);
+    const auto value = shown(section, key);
     if (!value) return;
     const KnownKey* row = known_key(section, key);
     const auto number = parse_real(*value);
@@ -121,7 +168,7 @@ void SettingsReading::say_if_beyond(Key section, Key key, double value) const {
     const auto beyond = row ? beyond_range(*row, value) : std::nullopt;
     if (!beyond || !reader_) return;
     if (beyond->rule_off && document_.written(section, key))
-        note_off(section, fill_in("{0} = {1}", key, *document_.written(section, key)));
+        note_off(section, fill_in("{0} = {1}", key, *shown(section, key)));
     say_unusable(section, key, beyond->words);
 }
 
@@ -131,7 +178,7 @@ void SettingsReading::note_off(Key section, std::string_view what) const {
 
 void SettingsReading::say_misread(Key section, Key key, Instead instead) const {
     if (!reader_) return;
-    const auto value = document_.written(section, key);
+    const auto value = shown(section, key);
     if (!value) return;
     if (instead.rule_off) note_off(section, fill_in("{0} = {1}", key, *value));
     reader_->say_not_understood(section, key, *value, instead.words);

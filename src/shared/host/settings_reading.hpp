@@ -102,6 +102,8 @@ private:
     }
 
     void note_off(Key section, std::string_view what) const;
+    std::optional<std::string> shown(Key section, Key key) const;
+    std::string joined_to(Key section, Key key) const;
     std::string left_unread(Key section, std::string_view pattern, std::string_view partner, Int end) const;
 
     const Component* reader_;
