@@ -132,7 +132,8 @@ def test_the_app_is_mandatory_by_switch_or_else_by_version(started, switch, vers
 def test_the_no_penalty_list(started, guid, guids, ids, exempt):
     sim = started(admin=ini(No_Penalty={"GUIDs": guids, "ID": ids}), doubles={"driver_steam_guid": guid})
     assert sim.app.rulefold._get_guid_no_penalty() is sim.app.penalties._get_guid_no_penalty() is exempt
-    said = ["_read_settings - [No_Penalty] GUIDs = % is not understood, so the ID list is read"] * (guids == "%")
+    said = ["_read_settings - [No_Penalty] GUIDs = % is not understood, so the ID list is read"] * (guids == "%") + [
+        "_read_settings - [No_Penalty] ID = 1001 is not used, so the list is that of GUIDs"] * (guids == "")
     assert logged(sim, "Rulefold") == said + ["_ac_main - NO penalty/check for this GUID!!!"] * exempt
     assert ("_read_settings - NO penalty/check for this GUID!!!" in logged(sim, "Penalties")) is exempt
 

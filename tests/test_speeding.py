@@ -240,7 +240,9 @@ def test_the_control_needs_its_switch_a_limit_and_a_ladder(on_track, settings, e
 @pytest.mark.parametrize("no_entry, line, said", [
     ({"Start": 0.5, **outline((0, 0), (4, 0), (2, 4.5), (7,))}, ": 0.5 - [[0.0, 0.0], [4.0, 0.0], [2.0, 4.5]]",
      ["[No_Entry_Boxvale_Area] Point_3_Z is missing beside Point_3_X = 7, so the outline ends at point 2"]),
-    (outline((0, 0), (4, 0), (2, 4.5)), ": None - [[0.0, 0.0], [4.0, 0.0], [2.0, 4.5]]", []),
+    (outline((0, 0), (4, 0), (2, 4.5)), ": None - [[0.0, 0.0], [4.0, 0.0], [2.0, 4.5]]",
+     ["[No_Entry_Boxvale_Area] Start is missing beside Point_0_X = 0, so no car is ever seen in the area, and the "
+      "approach display also shows to a car that stays out"]),
     ({"Start": 0.5, **outline((0, 0), (4, 0))}, " not defined", []),
 ])
 def test_the_settings_are_logged_as_read(on_track, no_entry, line, said):

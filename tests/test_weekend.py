@@ -36,10 +36,15 @@ def test_the_weekend_goes_as_recorded(tmp_path):
     ("drs_zones.ini", "[A]\nDETECTION = soon\n", "DETECTION is not a number"),
     ("admin.ini", None, "No such file"),
     ("drs_zones.ini", "\ufeff[A]\nDETECTION = 0.5\n", "byte-order mark: save it without one"),
+    ("admin.ini", "[Safety_Car]\nCAR_MODEL = M\xfcller\n".encode("latin-1"), "line 2 is not UTF-8, which the modules "
+     "read: save the file as UTF-8"),
 ])
 def test_a_bad_settings_file_is_named_in_one_line(tmp_path, name, content, reason):
     path = shutil.copytree(EXAMPLES, tmp_path / "league") / name
-    path.unlink() if content is None else path.write_text(content, encoding="utf-8")
+    if content is None:
+        path.unlink()
+    else:
+        path.write_bytes(content if isinstance(content, bytes) else content.encode())
     result = weekend("--settings", path.parent)
     [line] = result.stderr.splitlines()
     assert (result.returncode, result.stdout) == (1, "")
@@ -176,6 +181,43 @@ def test_the_rules_that_the_settings_switch_off_are_named_before_the_timeline(tm
      ["Cutting: _read_settings - [Cutting_Sector_0] Start is missing beside End = 0.34 (its line is indented, so it is "
       "read as part of Name = Chicane + the indented line \"Start = 0.28\"), so the zone is left out, and cuts count "
       "everywhere"]),
+    # A value that another shadows, or that its rule passes over without its partner.
+    ("rules admin", {"RACE_TIME_THRESHOLD = 2.5": "RACE_TIME_THRESHOLD = 1.5", "# [Blue_Flag]": "[Blue_Flag]"},
+     ["Cars_On_The_Track: _read_settings - [Blue_Flag] RACE_TIME_THRESHOLD = 1.5 and QUALIFY_TIME_THRESHOLD = 2.5 are "
+      "not used, so 2.5, as the admin settings have a [Blue_Flag] that leaves them out"]),
+    ("rules", {"# This section may also be named [DRS].": "[DRS]\nGAP = 2"},
+     ["Wingtel: _read_settings - [DRS] is not used, so [Drs] holds the rules"]),
+    ("rules", {"# DRIVE_THROUGH_SPEED_LIMIT = 90": "DRIVE_THROUGH_SPEED_LIMIT = 90"},
+     ["Speeding: _read_settings - [Speeding] DRIVE_THROUGH_SPEED_LIMIT = 90 is not used, so the numbered steps hold"]),
+    ("admin", {"GUIDs = 2001": "GUIDs = 2001\nID = 1001"},
+     ["Rulefold: _read_settings - [No_Penalty] ID = 1001 is not used, so the list is that of GUIDs"]),
+    ("track", {"Double_Outlap = no": "Double_Outlap = no\nStart_Penalty_Spline_Position = 0.97"},
+     ["Boxvale: _read_settings - [Boxvale] End_Penalty_Spline_Position is missing beside Start_Penalty_Spline_Position "
+      "= 0.97, so the usual serving lines hold"]),
+    ("track", {"Start = 0.9": ""},
+     ["Speeding: _read_settings - [No_Entry_Boxvale_Area] Start is missing beside Point_0_X = 4500, so no car is ever "
+      "seen in the area, and the approach display also shows to a car that stays out"]),
+    # A blank, a comma or quotes in a list or a name.
+    ("rules", {"OMIT_CARS = kart;tourer": "OMIT_CARS = kart; formula"},
+     ["Wingtel: _read_settings - [Drs] OMIT_CARS = kart; formula cannot be used, so \" formula\" with its blank names "
+      "nothing, and DRS is still controlled for that car"]),
+    ("admin", {"GUIDs = 2001": "GUIDs = 2001,1001"},
+     ["Rulefold: _read_settings - [No_Penalty] GUIDs = 2001,1001 cannot be used, so 2001,1001 with its comma names "
+      "nothing, and no driver that it names is exempt"]),
+    ("admin", {"CAR_MODEL = safety_car": "CAR_MODEL = \"safety_car\""},
+     ["Safety_Car: _read_settings - [Safety_Car] CAR_MODEL = \"safety_car\" cannot be used, so \"safety_car\" with "
+      "its quotes names nothing, and the safety car stays in the rolling-start field"]),
+    # A rule that is off for what is neither its switch nor a setting that it cannot read.
+    ("rules", {"OMIT_CARS = kart;tourer": "OMIT_CARS = kart;formula"},
+     ["Rules off: DRS (for the car model formula, which OMIT_CARS names)"]),
+    # A ladder numbered from 1.
+    ("rules", {f"{key}_{step} = {value}": f"{key}_{step + 1} = {value}"
+               for step, values in enumerate([(5, 86), ("dt", 95), ("sg10", 140), ("dsq", 999)])
+               for key, value in zip(("PENALTY_TYPE", "SPEED_LIMIT_PENALTY"), values)},
+     ["Rules off: pit-lane speeding (by [Speeding] PENALTY_TYPE_0 and SPEED_LIMIT_PENALTY_0 missing) (each by its "
+      "switch, or by a setting that it needs and cannot read)",
+      "Speeding: _read_settings - [Speeding] PENALTY_TYPE_0 and SPEED_LIMIT_PENALTY_0 are missing, so speeding is off, "
+      "and PENALTY_TYPE_1 to SPEED_LIMIT_PENALTY_4 are left unread"]),
     # A number that the rule maps to another, said with what is used.
     ("rules", {"LAPS_TO_TAKE_PENALTY = 3": "LAPS_TO_TAKE_PENALTY = 300"},
      ["Penalties: _read_settings - [General] LAPS_TO_TAKE_PENALTY = 300 cannot be used, so 254"]),

@@ -65,6 +65,8 @@ void Boxvale::read_serving_lines(const SettingsReading& track) {
         log("_read_settings - normalized_penalty_end_position: {0}", *end);
     }
     const auto start = end ? track.position(SECTION, "Start_Penalty_Spline_Position", usual) : std::nullopt;
+    if (!end)
+        track.say_missing(SECTION, "End_Penalty_Spline_Position", "Start_Penalty_Spline_Position", usual);
     penalty_start_position_set = start.has_value();
     if (start) {
         normalized_penalty_start_position = *start;

@@ -56,6 +56,8 @@ bool Wingtel::read_settings(const SettingsReading& rules) {
     if (!wanted) log("DRS penalty not active in settings");
     const std::string_view section = drs_section(rules.document());
     log("__init__ - rulefold.ini - DRS section name: {0}", section);
+    if (section == "Drs" && rules.has_section("DRS"))
+        log("_read_settings - [DRS] is not used, so [Drs] holds the rules");
 
     const bool on =
         wanted && has_drs_car(rules, section) && read_zones() && read_required_keys(rules, section);

@@ -38,7 +38,7 @@ constexpr KnownKey DRS[] = {
     {"MAX_ILLEGAL_USES", whole},
     {"ENABLED_DURING_SAFETY_CAR", flag},
     {"PENALTY_TYPE", penalty},
-    {"OMIT_CARS", list},
+    {.name = "OMIT_CARS", .kind = list, .unmatched = "DRS is still controlled for that car"},
 };
 constexpr KnownKey SAFETY_CAR_MARKS[] = {
     place_key("NORMALIZED_LIGHT_OFF_POSITION",
@@ -106,9 +106,16 @@ constexpr KnownSection PENALTY_SETTINGS[] = {
 };
 
 constexpr KnownKey COCKPIT_CAMERA[] = {{"COCKPIT_CAMERA", flag}};
-constexpr KnownKey ADMINS[] = {{"GUIDs", list}};
-constexpr KnownKey NO_PENALTY[] = {{"GUIDs", list}, {"ID", list}};
-constexpr KnownKey SAFETY_CAR[] = {{"CAR_MODEL", text}, {"RACE_START_BEHIND_SC", flag}};
+constexpr KnownKey ADMINS[] = {{.name = "GUIDs",
+                                .kind = list,
+                                .unmatched = "no driver that it names is an administrator",
+                                .trims = true}};
+constexpr std::string_view NOT_EXEMPT = "no driver that it names is exempt";
+constexpr KnownKey NO_PENALTY[] = {{.name = "GUIDs", .kind = list, .unmatched = NOT_EXEMPT, .trims = true},
+                                   {.name = "ID", .kind = list, .unmatched = NOT_EXEMPT, .trims = true}};
+constexpr KnownKey SAFETY_CAR[] = {
+    {.name = "CAR_MODEL", .kind = text, .unmatched = "the safety car stays in the rolling-start field"},
+    {"RACE_START_BEHIND_SC", flag}};
 constexpr KnownKey APP[] = {{"MANDATORY", flag}, {"PERMITTED_VERSION", text}};
 constexpr KnownKey RADAR[] = {
     {"MANDATORY", flag},         {"DISTANCE_THRESHOLD", real}, {"WORLD_ZOOM", real},

@@ -19,7 +19,9 @@ inline constexpr double UNBOUNDED = std::numeric_limits<double>::infinity();
 // One key. In a name, "{0}" stands for the number of a family's member, and `partner` names the member that
 // each member needs beside it: an outline's X beside its Z or Y, a ladder step's limit beside its type.
 // Outside [low, high] (above low alone when `open_low`) a rule cannot use a number as written, and `below`
-// or `above` says what the rule then does on the track.
+// or `above` says what the rule then does on the track. A name, or an item of a list between semicolons,
+// that holds quotes, a comma or (unless the rule `trims` them) blanks around it names nothing, which
+// `unmatched` says.
 struct KnownKey {
     std::string_view name;
     Kind kind;
@@ -30,6 +32,8 @@ struct KnownKey {
     std::string_view below = {};
     std::string_view above = {};
     bool below_switches_off = false;
+    std::string_view unmatched = {};
+    bool trims = false;
 };
 
 struct KnownSection {

@@ -88,6 +88,7 @@ std::optional<Ladder> read_ladder(const SettingsReading& rules, std::string_view
     if (!steps.empty()) {
         say_end(rules, section, steps, without_steps);
         say_unreachable(rules, section, steps);
+        rules.say_passed_over(section, OLD_LIMITS, "the numbered steps hold");
         return Ladder::of_steps(std::move(steps));
     }
     auto old_limits = py::attempt([&] {

@@ -6,7 +6,52 @@
 namespace marvessa {
 
 std::optional<std::string> SettingsReading::text(Key section, Key key, Instead instead) const {
-    return said(document_.text(section, key), section, key, instead);
+    const auto value = said(document_.text(section, key), section, key, instead);
+    if (value) say_if_unmatched(section, key, *value);
+    return value;
+}
+
+namespace {
+
+// What makes a name, or an item of a list, name nothing: "its quotes", "its comma", "its blank".
+std::string_view flaw(std::string_view name, bool trims) {
+    if (name.find_first_of("\"'") != std::string_view::npos) return "its quotes";
+    if (name.find(',') != std::string_view::npos) return "its comma";
+    const bool padded = !name.empty() && (name.front() == ' ' || name.back() == ' ');
+    return padded && !trims ? "its blank" : "";
+}
+
+}  // namespace
+
+// The first item that names nothing is said, with what the rule then does.
+void SettingsReading::say_if_unmatched(Key section, Key key, std::string_view value) const {
+    const KnownKey* row = known_key(section, key);
+    if (!row || row->unmatched.empty()) return;
+    for (auto rest = value; !rest.empty();) {
+        const auto end = row->kind == Kind::list ? rest.find(';') : std::string_view::npos;
+        const auto item = rest.substr(0, end);
+        if (const auto what = flaw(item, row->trims); !what.empty()) {
+            const std::string shown_item = what == "its blank" ? fill_in("\"{0}\"", item) : std::string(item);
+            return say_unusable(
+                section, key,
+                fill_in("{0} with {1} names nothing, and {2}", shown_item, what, row->unmatched));
+        }
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+    }
+}
+
+void SettingsReading::say_passed_over(Key section, std::span<const Key> keys, std::string_view used) const {
+    if (!reader_) return;
+    std::vector<std::string> written;
+    for (const Key key : keys) {
+        if (const auto value = shown(section, key)) written.push_back(fill_in("{0} = {1}", key, *value));
+    }
+    if (written.empty()) return;
+    std::string listed = written.front();
+    for (std::size_t next = 1; next < written.size(); ++next)
+        listed += fill_in("{0}{1}", next + 1 == written.size() ? " and " : ", ", written[next]);
+    reader_->log("_read_settings - [{0}] {1} {2} not used, so {3}", section, listed,
+                 written.size() > 1 ? "are" : "is", used);
 }
 
 std::optional<Int> SettingsReading::whole(Key section, Key key, Instead instead) const {
@@ -76,7 +121,7 @@ void SettingsReading::say_family_end(Key section, std::string_view pattern, Int 
     if (written_first || written_second)
         return say_missing(section, written_first ? second : first, written_first ? first : second, left);
     if (unread.empty()) return;
-    if (instead.rule_off) note_off(section, fill_in("{0} missing", first));
+    if (instead.rule_off) note_off(section, fill_in("{0} and {1} missing", first, second));
     reader_->log("_read_settings - [{0}] {1} and {2} are missing, so {3}", section, first, second,
                  left.words);
 }
@@ -190,6 +235,8 @@ std::string SettingsReading::off_by() const {
 
 bool is_exempt_from_penalties(const SettingsReading& admin_settings, std::string_view guid) {
     const auto guids = admin_settings.text("No_Penalty", "GUIDs", {"the ID list is read"});
+    constexpr SettingsReading::Key ID[] = {"ID"};
+    if (guids) admin_settings.say_passed_over("No_Penalty", ID, "the list is that of GUIDs");
     return lists_guid(guids ? guids : admin_settings.text("No_Penalty", "ID", {"nobody is on the list"}),
                       guid);
 }

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -74,6 +75,9 @@ public:
     // Says why a family that `pattern` and its partner in the table of known keys name ends before member
     // `number`, when something is written there or later: a member that is not understood (the pattern's
     // own when `first_understood` is false), or one that is missing, with what that leaves unread.
+    // Says the values of those keys that are written, but that their rule passes over for another, and what
+    // is used, on one line.
+    void say_passed_over(Key section, std::span<const Key> keys, std::string_view used) const;
     // Says a key (or keys joined by " and ") missing beside another of its group, which is not read without
     // it.
     void say_missing(Key section, Key key, Key beside, Instead instead) const;
@@ -103,6 +107,7 @@ private:
 
     void note_off(Key section, std::string_view what) const;
     std::optional<std::string> shown(Key section, Key key) const;
+    void say_if_unmatched(Key section, Key key, std::string_view value) const;
     std::string joined_to(Key section, Key key) const;
     std::string left_unread(Key section, std::string_view pattern, std::string_view partner, Int end) const;
 
