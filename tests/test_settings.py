@@ -237,7 +237,8 @@ def test_a_section_or_a_key_that_no_rule_reads_is_said(simulator, text, line, wr
      "0.0195)"),
     ("track", "Exit_Line_End_Spline_Position = 0.07", "-0.07",
      "Crossing: [Exit_Boxvale_Area] Exit_Line_End_Spline_Position = -0.07 cannot be used, so it lies on no lap"),
-    ("drs_zones", "DETECTION = 0.50", "1.5", "Wingtel: DRS zone 0: DETECTION = 1.5 cannot be used, so it lies on no lap"),
+    ("drs_zones", "DETECTION = 0.50", "1.5",
+     "Wingtel: DRS zone 0: DETECTION = 1.5 cannot be used, so it lies on no lap (if it is a percent, write 0.015)"),
 ])
 def test_a_value_that_its_rule_cannot_use_is_said_with_what_it_becomes(simulator, text, line, written, said):
     settings = read_settings()

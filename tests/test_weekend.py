@@ -218,6 +218,10 @@ def test_the_rules_that_the_settings_switch_off_are_named_before_the_timeline(tm
       "switch, or by a setting that it needs and cannot read)",
       "Speeding: _read_settings - [Speeding] PENALTY_TYPE_0 and SPEED_LIMIT_PENALTY_0 are missing, so speeding is off, "
       "and PENALTY_TYPE_1 to SPEED_LIMIT_PENALTY_4 are left unread"]),
+    # A DRS zone written backwards, around its own detection line.
+    ("drs_zones", {"START = 0.55": "START = 0.65", "END = 0.65": "END = 0.55"},
+     ["Wingtel: _read_settings - DRS zone 0: START = 0.65 and END = 0.55 cannot be used, so the zone runs from 0.65 "
+      "across the line to 0.55, over its own detection line at 0.5"]),
     # A number that the rule maps to another, said with what is used.
     ("rules", {"LAPS_TO_TAKE_PENALTY = 3": "LAPS_TO_TAKE_PENALTY = 300"},
      ["Penalties: _read_settings - [General] LAPS_TO_TAKE_PENALTY = 300 cannot be used, so 254"]),
@@ -237,10 +241,12 @@ def test_the_rules_that_the_settings_switch_off_are_named_before_the_timeline(tm
 ])
 def test_the_weekend_names_the_values_that_are_read_otherwise_than_written(text, lines, said):
     settings = read_settings()
+    settings["drs_zones"] = settings["drs_zones"].decode()
     for line, written in lines.items():
         [name] = [name for name in text.split() if "\n" + line + "\n" in settings[name]]
         assert settings[name].count("\n" + line + "\n") == 1
         settings[name] = settings[name].replace("\n" + line + "\n", "\n" + written + "\n")
+    settings["drs_zones"] = settings["drs_zones"].encode()
     told = []
     with Simulator(cars=CARS, **settings) as sim:
         weekend_script = Weekend(sim, Timeline(sim, write=told.append))

@@ -91,15 +91,23 @@ bool Wingtel::read_zones() {
     return has_zones;
 }
 
-// A line outside 0 to 1 is kept as it is, and no car ever passes it.
+// A line outside 0 to 1 is kept as it is, and no car ever passes it. A zone whose end comes before its start
+// runs across the line, and one that then holds its own detection line was nearly always written backwards.
 void Wingtel::say_lines_off_the_lap() const {
     const std::vector<Zone> listed = zones();
     for (Int number = 0; const Zone& zone : listed) {
         for (const auto& [key, line] : {std::pair{"DETECTION", zone.detection},
                                         std::pair{"START", zone.start}, std::pair{"END", zone.end}}) {
             if (!is_on_lap(line))
-                log("_read_settings - DRS zone {0}: {1} = {2} cannot be used, so it lies on no lap", number,
-                    key, line);
+                log("_read_settings - DRS zone {0}: {1} = {2} cannot be used, so it lies on no lap{3}",
+                    number, key, line, as_likely_percent(line));
+        }
+        const bool on_lap = is_on_lap(zone.detection) && is_on_lap(zone.start) && is_on_lap(zone.end);
+        if (on_lap && zone.end < zone.start && is_between(zone.detection, zone.start, zone.end)) {
+            log("_read_settings - DRS zone {0}: START = {1} and END = {2} cannot be used, so the zone runs "
+                "from {1} "
+                "across the line to {2}, over its own detection line at {3}",
+                number, zone.start, zone.end, zone.detection);
         }
         ++number;
     }

@@ -203,9 +203,8 @@ void SettingsReading::say_unusable(Key section, Key key, std::string_view become
     const KnownKey* row = known_key(section, key);
     const auto number = parse_real(*value);
     const bool part = row && (row->kind == Kind::ratio || row->kind == Kind::place);
-    const bool percent = part && number && 1 < *number && *number <= 100;
     reader_->log("_read_settings - [{0}] {1} = {2} cannot be used, so {3}{4}", section, key, *value, becomes,
-                 percent ? fill_in(" (if it is a percent, write {0})", *number / 100) : std::string());
+                 part && number ? as_likely_percent(*number) : std::string());
 }
 
 void SettingsReading::say_if_beyond(Key section, Key key, double value) const {
@@ -231,6 +230,11 @@ void SettingsReading::say_misread(Key section, Key key, Instead instead) const {
 
 std::string SettingsReading::off_by() const {
     return *off_by_;
+}
+
+std::string as_likely_percent(double part) {
+    if (part <= 1 || part > 100) return {};
+    return fill_in(" (if it is a percent, write {0})", part / 100);
 }
 
 bool is_exempt_from_penalties(const SettingsReading& admin_settings, std::string_view guid) {

@@ -116,6 +116,10 @@ private:
     std::shared_ptr<std::string> off_by_;
 };
 
+// " (if it is a percent, write 0.8)" of a part of something, such as a place on the lap, that is written
+// above 1 and at most 100; nothing for another.
+std::string as_likely_percent(double part);
+
 bool is_exempt_from_penalties(const SettingsReading& admin_settings, std::string_view guid);
 
 }  // namespace marvessa
