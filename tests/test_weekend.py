@@ -218,6 +218,9 @@ def test_the_rules_that_the_settings_switch_off_are_named_before_the_timeline(tm
       "switch, or by a setting that it needs and cannot read)",
       "Speeding: _read_settings - [Speeding] PENALTY_TYPE_0 and SPEED_LIMIT_PENALTY_0 are missing, so speeding is off, "
       "and PENALTY_TYPE_1 to SPEED_LIMIT_PENALTY_4 are left unread"]),
+    # A [DEFAULT] section, whose keys count in every section, in one line.
+    ("track", {"[Boxvale]": "[DEFAULT]\nCAR_MODEL = safety_car\n[Boxvale]"},
+     ["Circfold: _read_settings - [DEFAULT] is read by no rule, but its keys count in every section: ['CAR_MODEL']"]),
     # A DRS zone written backwards, around its own detection line.
     ("drs_zones", {"START = 0.55": "START = 0.65", "END = 0.65": "END = 0.55"},
      ["Wingtel: _read_settings - DRS zone 0: START = 0.65 and END = 0.55 cannot be used, so the zone runs from 0.65 "

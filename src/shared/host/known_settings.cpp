@@ -256,7 +256,13 @@ std::optional<Beyond> beyond_range(const KnownKey& key, double value) {
 }
 
 // A member of a family beyond its first gap is left to the family's reader, which says where the family ends.
+// A [DEFAULT] section, which the format counts in every section, is said once.
 void say_unread(const Component& reader, const Document& document, std::span<const KnownSection> known) {
+    const std::vector<std::string> defaults = document.defaults();
+    if (!defaults.empty()) {
+        reader.log("_read_settings - [DEFAULT] is read by no rule, but its keys count in every section: {0}",
+                   defaults);
+    }
     for (const std::string& section : document.sections()) {
         const auto has_section = [&](const std::string& name) { return document.has_section(name); };
         const auto is_this = [&](const KnownSection& entry) {
@@ -267,6 +273,7 @@ void say_unread(const Component& reader, const Document& document, std::span<con
             continue;
         }
         for (const std::string& key : document.options(section)) {
+            if (std::ranges::find(defaults, key) != defaults.end()) continue;
             const auto holds = [&](const KnownSection& entry) {
                 return is_this(entry) && std::ranges::any_of(entry.keys, [&](const KnownKey& row) {
                            return member_of(row.name, key, true).has_value();
