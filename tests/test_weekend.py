@@ -225,6 +225,13 @@ def test_the_rules_that_the_settings_switch_off_are_named_before_the_timeline(tm
     ("drs_zones", {"START = 0.55": "START = 0.65", "END = 0.65": "END = 0.55"},
      ["Wingtel: _read_settings - DRS zone 0: START = 0.65 and END = 0.55 cannot be used, so the zone runs from 0.65 "
       "across the line to 0.55, over its own detection line at 0.5"]),
+    # A key of a group that is missing, named rather than the others that are then not read.
+    ("track", {"Start_Spline_Position = 0.95": "", "Start_Position_Y = 0": "Start_Position_Y = zero"},
+     ["Boxvale: _read_settings - [Boxvale] Start_Spline_Position is missing beside Start_Position_X = 4750, so the pit "
+      "entry is learned"]),
+    ("rules", {"LAPS_TO_TAKE_PENALTY = 3": "", "PENALTY_SECONDS = 20": "PENALTY_SECONDS = 20 s"},
+     ["Penalties: _read_settings - [General] LAPS_TO_TAKE_PENALTY is missing beside PENALTY_SECONDS = 20 s, so 3 and "
+      "20"]),
     # A number that the rule maps to another, said with what is used.
     ("rules", {"LAPS_TO_TAKE_PENALTY = 3": "LAPS_TO_TAKE_PENALTY = 300"},
      ["Penalties: _read_settings - [General] LAPS_TO_TAKE_PENALTY = 300 cannot be used, so 254"]),
