@@ -6,7 +6,7 @@
 namespace marvessa {
 
 std::optional<std::string> SettingsReading::text(Key section, Key key, Instead instead) const {
-    const auto value = said(document_.text(section, key), section, key, instead);
+    auto value = said(document_.text(section, key), section, key, instead);
     if (value) say_if_unmatched(section, key, *value);
     return value;
 }
