@@ -210,6 +210,8 @@ def test_the_rules_that_the_settings_switch_off_are_named_before_the_timeline(tm
     # A rule that is off for what is neither its switch nor a setting that it cannot read.
     ("rules", {"OMIT_CARS = kart;tourer": "OMIT_CARS = kart;formula"},
      ["Rules off: DRS (for the car model formula, which OMIT_CARS names)"]),
+    ("drs_zones", {"[ZONE_0]": "", "DETECTION = 0.50": "", "START = 0.55": "", "END = 0.65": ""},
+     ["Rules off: DRS (no zone in the DRS zones)"]),
     # A ladder numbered from 1.
     ("rules", {f"{key}_{step} = {value}": f"{key}_{step + 1} = {value}"
                for step, values in enumerate([(5, 86), ("dt", 95), ("sg10", 140), ("dsq", 999)])
