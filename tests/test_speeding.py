@@ -204,8 +204,8 @@ def test_a_penalty_setting_is_read_exactly_or_is_a_drive_through(on_track):
 @pytest.mark.parametrize("settings, enabled, limit, description, said", [
     ({"steps": {**LADDER, **OLD_LADDER}}, True, 80, "5,85,dt,95,sg15,120,dsq,999", []),
     ({"steps": {**LADDER, "PENALTY_TYPE_2": None}}, True, 80, "5,85,dt,999",
-     ["[Speeding] PENALTY_TYPE_2 is missing beside SPEED_LIMIT_PENALTY_2 = 120, so the ladder ends at step 1, which then "
-      "takes every speed above 85 km/h, and PENALTY_TYPE_3 to SPEED_LIMIT_PENALTY_3 are left unread"]),
+     ["[Speeding] PENALTY_TYPE_2 is missing beside SPEED_LIMIT_PENALTY_2 = 120, so the ladder ends at step 1, which "
+      "then takes every speed above 85 km/h, and PENALTY_TYPE_3 to SPEED_LIMIT_PENALTY_3 are left unread"]),
     ({"steps": ladder(("-5", 1000), ("dt", 0), ("dsq", 80.0))}, True, 80, "-5,999,dt,999",
      ["[Speeding] SPEED_LIMIT_PENALTY_2 = 80.0 is not understood, so the ladder ends at step 1, which then takes "
       "every speed above 1000 km/h"]),

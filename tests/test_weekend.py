@@ -124,8 +124,8 @@ def test_the_rules_that_the_settings_switch_off_are_named_before_the_timeline(tm
                "QUALIFY_SLOW_DOWN_SPEED_RATIO = 0.9": "QUALIFY_SLOW_DOWN_SPEED_RATIO = 90"},
      ["Cutting: _read_settings - [Cutting] MIN_SLOW_DOWN_RATIO = 80 cannot be used, so every cut is excused, as if the "
       "driver had lifted (if it is a percent, write 0.8)",
-      "Cutting: _read_settings - [Cutting] QUALIFY_SLOW_DOWN_SPEED_RATIO = 90 cannot be used, so running wide in a last "
-      "sector never loses the next lap (if it is a percent, write 0.9)"]),
+      "Cutting: _read_settings - [Cutting] QUALIFY_SLOW_DOWN_SPEED_RATIO = 90 cannot be used, so running wide in a "
+      "last sector never loses the next lap (if it is a percent, write 0.9)"]),
     ("track", {"Start = 0.28": "Start = 28", "End = 0.34": "End = 34"},
      ["Cutting: _read_settings - [Cutting_Sector_0] Start = 28 cannot be used, so no cut in this zone is ever judged "
       "(if it is a percent, write 0.28)",
@@ -134,12 +134,12 @@ def test_the_rules_that_the_settings_switch_off_are_named_before_the_timeline(tm
     ("track", {"Start = 0.9": "Start = 90", "End_Outlap_Norm_Position = 0.85": "End_Outlap_Norm_Position = 85"},
      ["Speeding: _read_settings - [No_Entry_Boxvale_Area] Start = 90 cannot be used, so the approach to the pit entry "
       "lies on no lap, and its display shows out of place (if it is a percent, write 0.9)",
-      "Cars_On_The_Track: _read_settings - [Qualify_Blue_Flag] End_Outlap_Norm_Position = 85 cannot be used, so the end "
-      "of the out-lap is never reached (if it is a percent, write 0.85)"]),
+      "Cars_On_The_Track: _read_settings - [Qualify_Blue_Flag] End_Outlap_Norm_Position = 85 cannot be used, so the "
+      "end of the out-lap is never reached (if it is a percent, write 0.85)"]),
     ("admin track", {"RACE_START_BEHIND_SC = no": "RACE_START_BEHIND_SC = yes",
                      "NORMALIZED_LIGHT_OFF_POSITION = 0.6": "NORMALIZED_LIGHT_OFF_POSITION = 60"},
-     ["Safety_Car: _read_settings - [Safety_Car] NORMALIZED_LIGHT_OFF_POSITION = 60 cannot be used, so the lights never "
-      "go off, and a rolling start never turns green (if it is a percent, write 0.6)"]),
+     ["Safety_Car: _read_settings - [Safety_Car] NORMALIZED_LIGHT_OFF_POSITION = 60 cannot be used, so the lights "
+      "never go off, and a rolling start never turns green (if it is a percent, write 0.6)"]),
     # A family with a member missing: where the outline or the ladder ends, and what is left unread after it.
     ("track", {"Point_2_Z = 40": ""},
      ["Cutting: _read_settings - [Prohibited_Sector_0] Point_2_Z is missing beside Point_2_X = 1550, so the area is "
@@ -245,8 +245,8 @@ def test_the_rules_that_the_settings_switch_off_are_named_before_the_timeline(tm
     ("rules", {"LAPS_TO_TAKE_PENALTY = 3": "LAPS_TO_TAKE_PENALTY = -1"},
      ["Rules off: drive-throughs and stop & gos (by [General] LAPS_TO_TAKE_PENALTY = -1) (each by its switch, or by a "
       "setting that it needs and cannot read)",
-      "Penalties: _read_settings - [General] LAPS_TO_TAKE_PENALTY = -1 cannot be used, so drive-throughs and stop & gos "
-      "are off"]),
+      "Penalties: _read_settings - [General] LAPS_TO_TAKE_PENALTY = -1 cannot be used, so drive-throughs and stop & "
+      "gos are off"]),
     ("rules", {"GAP = 1.0": "GAP = 0", "ENABLED_AFTER_LAPS = 2": "ENABLED_AFTER_LAPS = 1"},
      ["Wingtel: _read_settings - [Drs] GAP = 0 cannot be used, so 1",
       "Wingtel: _read_settings - [Drs] ENABLED_AFTER_LAPS = 1 cannot be used, so 2"]),
