@@ -12,6 +12,7 @@ from context import APP_PATH
 EXAMPLES = os.path.join(APP_PATH, "examples")
 # The modules read no byte-order mark, which some editors write at the head of a file.
 WITH_BOM = "it begins with a byte-order mark: save it without one"
+NOT_UTF8 = "is not UTF-8, which the modules read: save the file as UTF-8"
 FILES = {"rules": "penalties.ini", "admin": "admin.ini", "track": "track.ini", "drs_zones": "drs_zones.ini"}
 
 
@@ -30,6 +31,8 @@ def read_settings(folder=EXAMPLES):
                 content = content.decode()
                 document = rulefold.Settings_Document()
                 document.read_string(content)
+        except UnicodeDecodeError as error:
+            sys.exit(f"{path}: line {len(raw[:error.start].splitlines()) or 1} {NOT_UTF8}")
         except (OSError, ValueError, configparser.Error) as error:
             sys.exit(f"{path}: {WITH_BOM if raw.startswith(codecs.BOM_UTF8) else one_line(error)}")
         settings[name] = content

@@ -15,10 +15,15 @@ RULES = [("cutting", "cutting", "enabled"), ("pit-lane speeding", "speeding", "e
          ("the pit-exit line", "crossing", "enabled"), ("DRS", "wingtel", "drs_penalties"),
          ("drive-throughs and stop & gos", "penalties", "enabled")]
 WHY_OFF = " (each by its switch, or by a setting that it needs and cannot read)"
-# In the log lines of a value that the modules read otherwise than written, or cannot use, and of a setting that no
-# rule reads.
-SAID = (" is not understood, so ", " cannot be used, so ", " is read by no rule")
+# In the log lines of a value that the modules read otherwise than written, cannot use or pass over for another, of
+# a setting that no rule reads, and of a member of a family or a group that is missing.
+SAID = (" is not understood, so ", " cannot be used, so ", " not used, so ", " is read by no rule", " missing beside ",
+        " are missing, so ")
 OFF_BY = re.compile(" not enabled: (.*)$", re.IGNORECASE)  # the value that switched a rule off
+# What else leaves a rule off, which is neither its switch nor a setting that it cannot read.
+OFF_FOR = [(re.compile("DRS not active for your car .*: (.*)$"), "for the car model {0}, which OMIT_CARS names"),
+           (re.compile("DRS no penalty - no zone$"), "no zone in the DRS zones"),
+           (re.compile("DRS no penalty - the zones do not parse$"), "the DRS zones do not parse")]
 
 
 class Weekend:
@@ -42,20 +47,26 @@ class Weekend:
         app = self.sim.app
         on = [name for name, component, field in RULES if getattr(getattr(app, component), field)]
         off = [self.off_by(name, getattr(app, component)) for name, component, _ in RULES if name not in on]
+        why = WHY_OFF if any(not cause for _, cause in off) or any(cause.startswith(" (by") for _, cause in off) else ""
         self.timeline.write("Rules in force: " + (", ".join(on) or "none"))
-        self.timeline.write("Rules off: " + (", ".join(off) + WHY_OFF if off else "none"))
+        self.timeline.write("Rules off: " + (", ".join(name + cause for name, cause in off) + why if off else "none"))
         for line in self.sim.log:
             if any(said in line for said in SAID):
                 self.timeline.write(line)
 
     def off_by(self, name, component):
-        """The rule's name, with the value that switched it off where its log names one."""
+        """The rule's name, and what switched it off where its log names it."""
         prefix = type(component).__name__ + ": "
         for line in self.sim.log:
             found = line.startswith(prefix) and OFF_BY.search(line)
             if found:
-                return f"{name} (by {found.group(1)})"
-        return name
+                return name, f" (by {found.group(1)})"
+        for line in self.sim.log:
+            for pattern, words in OFF_FOR:
+                found = line.startswith(prefix) and pattern.search(line)
+                if found:
+                    return name, f" ({words.format(*found.groups())})"
+        return name, ""
 
     def after_frame(self):
         self.timeline.follow()

@@ -573,7 +573,11 @@ def test_the_settings_and_the_usable_zones_are_logged(session):
         "max_cutting_time: 3.0", "min_slow_down_ration: 0.75", "post_cutting_time: 2.0",
         "qual_slow_down_speed_ratio: 0.75", "settings_max_qualify_sector_speed: 200", "penalty: sg - -5",
         "custom_shaders_patch_mandatory: True", f"prohibited_areas: T1 - 0.1 - 0.15 - {points}",
-        "qualify_invalid_sectors: -", f"cutting_sectors:  - None - None - {points}",
+        "qualify_invalid_sectors: -",
+        "[Cutting_Sector_0] Point_2_Z is missing beside Point_2_X = 3, so the zone is left out",
+        "[Cutting_Sector_0] End is missing beside Start = 0.2, so the zone is left out",
+        "[Cutting_Sector_1] End is missing beside Start = 0.2, so the zone keeps its outline alone",
+        f"cutting_sectors:  - None - None - {points}",
         "cutting_sectors:  - 0.9 - 0.1 - []")]
 
 

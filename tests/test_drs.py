@@ -79,7 +79,9 @@ def test_start_up_logs_the_rules_and_builds_the_car_table(control):
     sim = control([BACK_STRAIGHT, MAIN_STRAIGHT], cars=3, section="DRS", GAP=0.8, ENABLED_AFTER_LAPS=3, BONUS_TIME=1.5,
                   MAX_ILLEGAL_USES=2, PENALTY_TYPE="sg10", OMIT_CARS="Formula; formula")
     assert logged(sim, "Wingtel") == [
-        "__init__ - rulefold.ini - DRS section name: DRS", "DRS penalties enabled", "DRS during Safety Car: False",
+        "__init__ - rulefold.ini - DRS section name: DRS",
+        "_read_settings - [DRS] OMIT_CARS = Formula; formula cannot be used, so \" formula\" with its blank names "
+        "nothing, and DRS is still controlled for that car", "DRS penalties enabled", "DRS during Safety Car: False",
         "DRS gap: 0.8", "DRS lap: 3", "Min DRS speed: 60", "DRS bonus time: 1.5", "DRS max illegal uses: 2.0",
         "DRS zones: {'detection': 0.3, 'start': 0.35, 'end': 0.45}",
         "DRS zones: {'detection': 0.96, 'start': 0.98, 'end': 0.08}", "DRS penalty: sg - 10"]
@@ -92,8 +94,10 @@ def test_start_up_logs_the_rules_and_builds_the_car_table(control):
 def test_rules_out_of_bounds_or_missing_get_their_defaults(control):
     sim = control(GAP=0, ENABLED_AFTER_LAPS=1, BONUS_TIME=None, MAX_ILLEGAL_USES="few", PENALTY_TYPE="dsq")
     lines = logged(sim, "Wingtel")
-    assert lines[1:5] + lines[7:9] + lines[10:12] + lines[-1:] == [
-        "Bonus time set to one!", "_read_settings - [Drs] MAX_ILLEGAL_USES = few is not understood, so 1",
+    assert lines[1:7] + lines[9:11] + lines[12:14] + lines[-1:] == [
+        "_read_settings - [Drs] GAP = 0 cannot be used, so 1",
+        "_read_settings - [Drs] ENABLED_AFTER_LAPS = 1 cannot be used, so 2", "Bonus time set to one!",
+        "_read_settings - [Drs] MAX_ILLEGAL_USES = few is not understood, so 1",
         "Max illegal uses set to one!", "_read_settings - [Drs] PENALTY_TYPE = dsq cannot be used, so a drive-through",
         "DRS gap: 1", "DRS lap: 2", "DRS bonus time: 1", "DRS max illegal uses: 1", "DRS penalty: dt - 0"]
 

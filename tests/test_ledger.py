@@ -429,11 +429,14 @@ def test_a_new_penalty_does_not_inherit_the_removal_of_a_served_one(race):
     assert sim.app.penalties._get_not_taken_penalties_ammount() == 1
 
 
-@pytest.mark.parametrize("laps, seconds, read", [(5, 30, (5, 30)), (5, None, (3, 20)), (1000, 1, (254, 1))])
-def test_laps_and_seconds_are_read_together(race, laps, seconds, read):
+@pytest.mark.parametrize("laps, seconds, read, said", [
+    (5, 30, (5, 30), []), (5, None, (3, 20), []),
+    (1000, 1, (254, 1), ["[General] LAPS_TO_TAKE_PENALTY = 1000 cannot be used, so 254"]),
+])
+def test_laps_and_seconds_are_read_together(race, laps, seconds, read, said):
     sim = race({"LAPS_TO_TAKE_PENALTY": laps, "PENALTY_SECONDS": seconds, "LAST_LAPS_WITHOUT_PENALTY": 2},
                {"Positon_For_Penalty_Laps": 1})
-    assert logged(sim, "Penalties") == ["_read_settings - " + line for line in (
+    assert logged(sim, "Penalties") == ["_read_settings - " + line for line in (*said,
         f"LAPS_TO_TAKE_PENALTY: {read[0]}", f"PENALTY_SECONDS: {read[1]}", "LAST_TIME_WITHOUT_PENALTY: 360",
         f"Last laps without penalty (laps to take + 2): {read[0] + 2}", "Track positon for penalty laps: 1.0",
         "set_cockpit_camera: False")]

@@ -132,7 +132,8 @@ def test_the_app_is_mandatory_by_switch_or_else_by_version(started, switch, vers
 def test_the_no_penalty_list(started, guid, guids, ids, exempt):
     sim = started(admin=ini(No_Penalty={"GUIDs": guids, "ID": ids}), doubles={"driver_steam_guid": guid})
     assert sim.app.rulefold._get_guid_no_penalty() is sim.app.penalties._get_guid_no_penalty() is exempt
-    said = ["_read_settings - [No_Penalty] GUIDs = % is not understood, so the ID list is read"] * (guids == "%")
+    said = ["_read_settings - [No_Penalty] GUIDs = % is not understood, so the ID list is read"] * (guids == "%") + [
+        "_read_settings - [No_Penalty] ID = 1001 is not used, so the list is that of GUIDs"] * (guids == "")
     assert logged(sim, "Rulefold") == said + ["_ac_main - NO penalty/check for this GUID!!!"] * exempt
     assert ("_read_settings - NO penalty/check for this GUID!!!" in logged(sim, "Penalties")) is exempt
 
@@ -200,7 +201,7 @@ def test_every_key_that_is_written_but_not_understood_is_said(simulator, text, n
     ("rules", "BOXVALE_SPEED = 80", "boxvale_speed = 80", None),
     ("rules", "PENALTY_TYPE_3 = dsq", "PENALTY_TYPE_03 = dsq", "[Speeding] PENALTY_TYPE_03 is read by no rule"),
     ("track", "[Cutting_Sector_0]", "[Cutting_Sector_1]", "[Cutting_Sector_1] is read by no rule"),
-    ("track", "Point_2_X = 1550", "Point_5_X = 1550", "[Prohibited_Sector_0] Point_5_X is read by no rule"),
+    ("track", "Point_2_X = 1550", "Point_5_X = 1550", None),  # said as where the outline ends
     ("track", "[Cutting_Sector_0]", "[Cutting_Sector]", "[Cutting_Sector] is read by no rule"),
     ("track", "Point_2_Z = 40", "Point_2_Y = 40", "[Prohibited_Sector_0] Point_2_Y is read by no rule"),
     ("admin", "CAR_WIDTH = 1.9", "CAR_WIDTH = 1.9\nCAR_HEIGHT = 1.2", "[Orbisca] CAR_HEIGHT is read by no rule"),
@@ -232,11 +233,11 @@ def test_a_section_or_a_key_that_no_rule_reads_is_said(simulator, text, line, wr
     ("rules", "PENALTY_TYPE_1 = sg10", "20",
      "Launchet: [Launchet] PENALTY_TYPE_1 = 20 cannot be used, so a drive-through"),
     ("track", "Start_Spline_Position = 0.95", "1.95",
-     "Boxvale: [Boxvale] Start_Spline_Position = 1.95 cannot be used, so the pit entry is learned"),
+     "Boxvale: [Boxvale] Start_Spline_Position = 1.95 cannot be used, so the pit entry is learned (if it is a percent, write 0.0195)"),
     ("track", "Exit_Line_End_Spline_Position = 0.07", "-0.07",
      "Crossing: [Exit_Boxvale_Area] Exit_Line_End_Spline_Position = -0.07 cannot be used, so crossing is off"),
     ("drs_zones", "DETECTION = 0.50", "1.5",
-     "Wingtel: DRS zone 0: DETECTION = 1.5 cannot be used, so the zone is left out"),
+     "Wingtel: DRS zone 0: DETECTION = 1.5 cannot be used, so the zone is left out (if it is a percent, write 0.015)"),
 ])
 def test_a_value_that_its_rule_cannot_use_is_said_with_what_it_becomes(simulator, text, line, written, said):
     settings = read_settings()

@@ -38,13 +38,21 @@ void Boxvale::read_exit(const SettingsReading& track) {
     log("_read_settings - normalized_end_position: {0}", *line);
 }
 
-// The entry needs all four keys; each that is written but not understood is said.
+// The entry needs all four keys; each that is written but not understood is said. Without the line, the
+// place is not read at all, and the missing line is said instead.
 void Boxvale::read_entry(const SettingsReading& track) {
     constexpr Instead learned{"the pit entry is learned"};
     const auto line = track.place(SECTION, "Start_Spline_Position", learned);
-    const auto x = track.real(SECTION, "Start_Position_X", learned);
-    const auto y = track.real(SECTION, "Start_Position_Y", learned);
-    const auto z = track.real(SECTION, "Start_Position_Z", learned);
+    const bool line_missing = !track.document().written(SECTION, "Start_Spline_Position");
+    const SettingsReading place = line_missing ? track.quiet() : track;
+    const auto x = place.real(SECTION, "Start_Position_X", learned);
+    const auto y = place.real(SECTION, "Start_Position_Y", learned);
+    const auto z = place.real(SECTION, "Start_Position_Z", learned);
+    for (const auto key : {"Start_Position_X", "Start_Position_Y", "Start_Position_Z"}) {
+        if (!line_missing || !track.document().written(SECTION, key)) continue;
+        track.say_missing(SECTION, "Start_Spline_Position", key, learned);
+        break;
+    }
     if (line) normalized_start_position = *line;
     start_position_set = line && x && y && z;
     if (!start_position_set) return;
@@ -65,6 +73,8 @@ void Boxvale::read_serving_lines(const SettingsReading& track) {
         log("_read_settings - normalized_penalty_end_position: {0}", *end);
     }
     const auto start = end ? track.position(SECTION, "Start_Penalty_Spline_Position", usual) : std::nullopt;
+    if (!end)
+        track.say_missing(SECTION, "End_Penalty_Spline_Position", "Start_Penalty_Spline_Position", usual);
     penalty_start_position_set = start.has_value();
     if (start) {
         normalized_penalty_start_position = *start;

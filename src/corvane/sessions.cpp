@@ -59,7 +59,11 @@ void Penalties::_read_settings() {
 void Penalties::read_serving_rules(const SettingsReading& rules) {
     const std::string defaults = fill_in("{0} and {1}", DEFAULT_LAPS_TO_TAKE, DEFAULT_PENALTY_SECONDS);
     const auto laps = rules.whole("General", "LAPS_TO_TAKE_PENALTY", {defaults});
-    const auto seconds = rules.whole("General", "PENALTY_SECONDS", {defaults});
+    // Without the laps, the seconds are not read: the missing laps are said instead.
+    const bool laps_missing = !rules.document().written("General", "LAPS_TO_TAKE_PENALTY");
+    const auto seconds =
+        (laps_missing ? rules.quiet() : rules).whole("General", "PENALTY_SECONDS", {defaults});
+    if (laps_missing) rules.say_missing("General", "LAPS_TO_TAKE_PENALTY", "PENALTY_SECONDS", {defaults});
     const bool both_read = laps && seconds;
     laps_to_take = both_read ? std::min(*laps, MAX_LAPS_TO_TAKE_PENALTY - 1) : DEFAULT_LAPS_TO_TAKE;
     penalty_seconds = both_read ? *seconds : DEFAULT_PENALTY_SECONDS;
@@ -68,7 +72,7 @@ void Penalties::read_serving_rules(const SettingsReading& rules) {
     last_time_no_penalty = rules.whole_or("General", "LAST_TIME_WITHOUT_PENALTY", DEFAULT_LAST_SECONDS);
     const Int last_laps = rules.whole_or("General", "LAST_LAPS_WITHOUT_PENALTY", DEFAULT_LAST_LAPS);
     enabled = laps_to_take > 0;
-    if (!enabled) return;
+    if (!enabled) return log("_read_settings - penalties NOT enabled{0}", rules.off_by());
 
     log("_read_settings - LAPS_TO_TAKE_PENALTY: {0}", laps_to_take);
     log("_read_settings - PENALTY_SECONDS: {0}", penalty_seconds);

@@ -49,10 +49,15 @@ bool Speeding::read_penalties(const SettingsReading& rules) {
 
 void Speeding::read_no_entry_area(const SettingsReading& track) {
     if (!track.has_section(NO_ENTRY_SECTION)) return;
-    constexpr Instead no_area{"there is no such area"};
+    constexpr Instead no_area{
+        "there is no no-entry area, and the approach display also shows to a car that stays out"};
     const auto start = track.real(NO_ENTRY_SECTION, "Start", no_area);
     const auto area = py::Ref<Area>::make(track.points(NO_ENTRY_SECTION, "Z", MIN_OUTLINE_POINTS, no_area));
     if (!area->is_outline()) return;
+    if (!start)
+        track.say_missing(
+            NO_ENTRY_SECTION, "Start", "Point_0_X",
+            {"no car is ever seen in the area, and the approach display also shows to a car that stays out"});
     no_entry_pit_line_area = py::Ref<Sector>::make(start, std::nullopt, area, "");
     no_entry_pit_line_area_set = true;
 }

@@ -6,6 +6,7 @@
 
 #include "car.hpp"
 #include "host/component.hpp"
+#include "host/settings_reading.hpp"
 #include "python/binder.hpp"
 
 namespace marvessa {
@@ -26,6 +27,7 @@ public:
     // tracking.cpp
     void _ac_main();
     void _read_settings();
+    void say_overruled_times(const SettingsReading& rules, const Document& admin) const;
     void _new_session();
     void _end_session() { session_ended = true; }
     void _save_cars_position();

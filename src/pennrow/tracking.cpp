@@ -44,6 +44,18 @@ void Cars_On_The_Track::_ac_main() {
     _read_settings();
 }
 
+constexpr std::string_view TIMES[] = {"RACE_TIME_THRESHOLD", "QUALIFY_TIME_THRESHOLD"};
+
+// The penalty settings' times that an admin section leaves out are not read: the default holds for them.
+void Cars_On_The_Track::say_overruled_times(const SettingsReading& rules, const Document& admin) const {
+    std::vector<std::string_view> left_out;
+    std::ranges::copy_if(TIMES, std::back_inserter(left_out),
+                         [&](auto key) { return !admin.written(SECTION, key); });
+    const std::string used = fill_in("{0}, as the admin settings have a [{1}] that leaves {2} out",
+                                     DEFAULT_SECONDS, SECTION, left_out.size() > 1 ? "them" : "it");
+    rules.say_passed_over(SECTION, left_out, used);
+}
+
 // A section in the admin settings overrules both times, even one that it leaves out, but never the speeds.
 void Cars_On_The_Track::_read_settings() {
     const Document admin = rulefold.ac_config();
@@ -51,6 +63,7 @@ void Cars_On_The_Track::_read_settings() {
     const SettingsReading times = admin.has_section(SECTION) ? rules.of(admin) : rules;
     race.time = times.real_or(SECTION, "RACE_TIME_THRESHOLD", DEFAULT_SECONDS);
     qualify.time = times.real_or(SECTION, "QUALIFY_TIME_THRESHOLD", DEFAULT_SECONDS);
+    if (admin.has_section(SECTION)) say_overruled_times(rules, admin);
     race.speed_trigger = rules.whole_or(SECTION, "RACE_MIN_SPEED", DEFAULT_MIN_SPEED);
     qualify.speed_trigger = rules.whole_or(SECTION, "QUALIFY_MIN_SPEED", DEFAULT_MIN_SPEED);
 

@@ -8,7 +8,6 @@ namespace {
 
 constexpr std::string_view SECTION = "Cutting";
 constexpr Int MIN_SECONDS_BETWEEN_CUTS = 1;
-constexpr Int MAX_WHEELS = 4;
 constexpr Instead CUTTING_OFF{"cutting is off", true};
 
 CutLimits read_limits(const SettingsReading& rules) {
@@ -33,6 +32,8 @@ Zone read_zone(const SettingsReading& track, std::string_view section, std::stri
     const Instead stretch_lost{area->is_outline() ? "the zone keeps its outline alone" : left_out};
     const auto start = track.real(section, "Start", stretch_lost);
     const auto end = start ? track.real(section, "End", stretch_lost) : std::nullopt;
+    if (!start) track.say_missing(section, "Start", "End", stretch_lost);
+    if (start && !end) track.say_missing(section, "End", "Start", stretch_lost);
     const std::string name = track.text(section, "Name", {"the zone has no name"}).value_or("");
     return Zone::make(end ? start : std::nullopt, end, area, name);
 }
@@ -89,7 +90,6 @@ void Cutting::read_rules(const SettingsReading& rules) {
     enabled = limits.has_value();
     if (!enabled) return;
 
-    if (wheels_out_permitted >= MAX_WHEELS) rules.say_unusable(SECTION, "WHEELS_OUT", "no cut is ever seen");
     penalty = read_penalty_setting(rules, SECTION, "PENALTY_TYPE", parse_single_penalty);
     if (seconds_between_cuts < MIN_SECONDS_BETWEEN_CUTS) seconds_between_cuts = MIN_SECONDS_BETWEEN_CUTS;
     max_start_lap_speed = settings_max_qualify_sector_speed;
@@ -114,7 +114,8 @@ void Cutting::log_rules() const {
 
 // A prohibited zone needs an outline: as a bare stretch it would forbid the track itself.
 void Cutting::read_zones(const SettingsReading& track) {
-    add_zones(prohibited_sectors, track, "Prohibited_Sector_{0}", has_outline, "the area is left out");
+    add_zones(prohibited_sectors, track, "Prohibited_Sector_{0}", has_outline,
+              "the area is left out, and run-off passes are not penalised");
     log_zones("prohibited_areas", prohibited_sectors);
     add_zones(invalidate_next_qualify_lap_sectors, track, "Qualify_Invalid_Next_Lap_Sector_{0}",
               has_outline_or_stretch, "the zone is left out");

@@ -56,6 +56,8 @@ bool Wingtel::read_settings(const SettingsReading& rules) {
     if (!wanted) log("DRS penalty not active in settings");
     const std::string_view section = drs_section(rules.document());
     log("__init__ - rulefold.ini - DRS section name: {0}", section);
+    if (section == "Drs" && rules.has_section("DRS"))
+        log("_read_settings - [DRS] is not used, so [Drs] holds the rules");
 
     const bool on =
         wanted && has_drs_car(rules, section) && read_zones(rules) && read_required_keys(rules, section);
@@ -83,32 +85,44 @@ bool Wingtel::read_zones(const SettingsReading& rules) {
         log("DRS no penalty - the zones do not parse");
         return false;
     }
-    const std::vector<std::string> off_lap = leave_out_zones_off_the_lap();
+    const ZoneFaults faults = leave_out_zones_off_the_lap();
     const bool has_zones = !zones().empty();
-    if (!has_zones && !off_lap.empty()) rules.switched_off_by(off_lap.front());
-    for (const std::string& line : off_lap)
-        log("_read_settings - {0} cannot be used, so the zone is left out", line);
+    if (!has_zones && !faults.first_off_lap.empty()) rules.switched_off_by(faults.first_off_lap);
+    for (const std::string& line : faults.lines) log("_read_settings - {0}", line);
     if (!has_zones) log("DRS no penalty - no zone");
     return has_zones;
 }
 
 // A line outside 0 to 1 is one that no car passes, and its zone would forbid DRS where it is earned, or hold
-// it up: such a zone is left out. Answers each such line.
-std::vector<std::string> Wingtel::leave_out_zones_off_the_lap() {
+// it up: such a zone is left out. A zone whose end comes before its start runs across the line, and one that
+// then holds its own detection line was nearly always written backwards. Answers each line to say, and the
+// first line off the lap.
+Wingtel::ZoneFaults Wingtel::leave_out_zones_off_the_lap() {
     std::vector<Zone> kept;
-    std::vector<std::string> off_lap;
+    ZoneFaults faults;
     const std::vector<Zone> listed = zones();
     for (Int number = 0; const Zone& zone : listed) {
-        const std::size_t earlier = off_lap.size();
+        bool on_lap = true;
         for (const auto& [key, line] : {std::pair{"DETECTION", zone.detection},
                                         std::pair{"START", zone.start}, std::pair{"END", zone.end}}) {
-            if (!is_on_lap(line)) off_lap.push_back(fill_in("DRS zone {0}: {1} = {2}", number, key, line));
+            if (is_on_lap(line)) continue;
+            const std::string written = fill_in("DRS zone {0}: {1} = {2}", number, key, line);
+            faults.lines.push_back(fill_in("{0} cannot be used, so the zone is left out{1}", written,
+                                           as_likely_percent(line)));
+            if (faults.first_off_lap.empty()) faults.first_off_lap = written;
+            on_lap = false;
         }
-        if (off_lap.size() == earlier) kept.push_back(zone);
+        if (on_lap) kept.push_back(zone);
+        if (on_lap && zone.end < zone.start && is_between(zone.detection, zone.start, zone.end)) {
+            faults.lines.push_back(
+                fill_in("DRS zone {0}: START = {1} and END = {2} cannot be used, so the zone runs from {1} "
+                        "across the line to {2}, over its own detection line at {3}",
+                        number, zone.start, zone.end, zone.detection));
+        }
         ++number;
     }
     drs_data.value()->zones_list = std::move(kept);
-    return off_lap;
+    return faults;
 }
 
 bool Wingtel::read_required_keys(const SettingsReading& rules, std::string_view section) {

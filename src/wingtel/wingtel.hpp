@@ -145,7 +145,12 @@ private:
     bool read_settings(const SettingsReading& rules);
     bool has_drs_car(const SettingsReading& rules, std::string_view section) const;
     bool read_zones(const SettingsReading& rules);
-    std::vector<std::string> leave_out_zones_off_the_lap();
+    // What the zones' lines leave to say: each line, and the first that lies off the lap.
+    struct ZoneFaults {
+        std::vector<std::string> lines;
+        std::string first_off_lap;
+    };
+    ZoneFaults leave_out_zones_off_the_lap();
     bool read_required_keys(const SettingsReading& rules, std::string_view section);
     void read_illegal_use_keys(const SettingsReading& rules, std::string_view section);
     void log_settings() const;

@@ -28,6 +28,11 @@ std::vector<std::string> Document::options(Key section) const {
         .value_or(std::vector<std::string>());
 }
 
+std::vector<std::string> Document::defaults() const {
+    return py::attempt([&] { return call<std::vector<std::string>>("defaults"_name); })
+        .value_or(std::vector<std::string>());
+}
+
 Polygon Document::points(Key section, Key second_axis) const {
     return read_family([&](Int number) {
         return py::attempt([&] {

@@ -38,6 +38,8 @@ struct Document : py::Object {
     std::optional<std::string> written(Key section, Key key) const;
     // The keys of a section, as written; nothing for a missing section.
     std::vector<std::string> options(Key section) const;
+    // The keys of [DEFAULT], which count in every section.
+    std::vector<std::string> defaults() const;
 };
 
 // Whether a list of GUIDs between semicolons names the driver, blanks around them aside. A driver without a

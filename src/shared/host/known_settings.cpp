@@ -1,65 +1,178 @@
 #include "host/known_settings.hpp"
 
 #include <algorithm>
+#include <array>
+
+#include "core/text.hpp"
 
 namespace marvessa {
 namespace {
 
-constexpr std::string_view LADDER =
-    "PENALTY_TYPE_{0} SPEED_LIMIT_PENALTY_{0} DRIVE_THROUGH_SPEED_LIMIT STOPNGO_10_SPEED_LIMIT "
-    "STOPNGO_20_SPEED_LIMIT";
-constexpr std::string_view DRS =
-    "GAP ENABLED_AFTER_LAPS MIN_SPEED BONUS_TIME MAX_ILLEGAL_USES ENABLED_DURING_SAFETY_CAR PENALTY_TYPE "
-    "OMIT_CARS";
-constexpr std::string_view ZONE = "Name Start End Point_{0}_X Point_{0}_Z";
-constexpr std::string_view SAFETY_CAR_MARKS =
-    "NORMALIZED_LIGHT_OFF_POSITION NORMALIZED_START_POSITION GREEN_LIGHT_DELAY";
+using enum Kind;
+
+// A place on the lap, for which `kept` says what its rule does with one beyond the lap.
+constexpr KnownKey place_key(std::string_view name, std::string_view kept) {
+    return {.name = name, .kind = place, .low = 0, .high = 1, .below = kept, .above = kept};
+}
+
+constexpr std::array<KnownKey, 5> zone(std::string_view kept) {
+    return {{{"Name", text},
+             place_key("Start", kept),
+             place_key("End", kept),
+             {"Point_{0}_X", real, "Point_{0}_Z"},
+             {"Point_{0}_Z", real, "Point_{0}_X"}}};
+}
+
+constexpr KnownKey LADDER[] = {
+    {"PENALTY_TYPE_{0}", penalty, "SPEED_LIMIT_PENALTY_{0}"},
+    {"SPEED_LIMIT_PENALTY_{0}", speed, "PENALTY_TYPE_{0}"},
+    {"DRIVE_THROUGH_SPEED_LIMIT", speed},
+    {"STOPNGO_10_SPEED_LIMIT", speed},
+    {"STOPNGO_20_SPEED_LIMIT", speed},
+};
+constexpr KnownKey DRS[] = {
+    {.name = "GAP", .kind = seconds, .low = 0, .open_low = true, .below = "1"},
+    {.name = "ENABLED_AFTER_LAPS", .kind = whole, .low = 2, .below = "2"},
+    {"MIN_SPEED", speed},
+    {"BONUS_TIME", seconds},
+    {"MAX_ILLEGAL_USES", whole},
+    {"ENABLED_DURING_SAFETY_CAR", flag},
+    {"PENALTY_TYPE", penalty},
+    {.name = "OMIT_CARS", .kind = list, .unmatched = "DRS is still controlled for that car"},
+};
+constexpr KnownKey SAFETY_CAR_MARKS[] = {
+    place_key("NORMALIZED_LIGHT_OFF_POSITION",
+              "the lights never go off, and a rolling start never turns green"),
+    {"NORMALIZED_START_POSITION", place},
+    {"GREEN_LIGHT_DELAY", seconds},
+};
+constexpr KnownKey BLUE_FLAG_TIMES[] = {{"RACE_TIME_THRESHOLD", seconds},
+                                        {"QUALIFY_TIME_THRESHOLD", seconds}};
+constexpr KnownKey BLUE_FLAG_SPEEDS[] = {{"RACE_MIN_SPEED", speed}, {"QUALIFY_MIN_SPEED", speed}};
+constexpr KnownKey PENALTY_TYPE[] = {{"PENALTY_TYPE", penalty}};
+constexpr KnownKey MANDATORY[] = {{"MANDATORY", flag}};
+
+constexpr KnownKey GENERAL[] = {
+    {"ENABLE_CUTTING_PENALTIES", flag},
+    {"ENABLE_SPEEDING_PENALTIES", flag},
+    {"ENABLE_DRS_PENALTIES", flag},
+    {"ENABLE_CROSSING_PENALTIES", flag},
+    {.name = "LAPS_TO_TAKE_PENALTY",
+     .kind = whole,
+     .low = 1,
+     .high = 254,
+     .below = "drive-throughs and stop & gos are off",
+     .above = "254",
+     .below_switches_off = true},
+    {"PENALTY_SECONDS", seconds},
+    {"LAST_TIME_WITHOUT_PENALTY", seconds},
+    {"LAST_LAPS_WITHOUT_PENALTY", whole},
+};
+constexpr KnownKey CUTTING[] = {
+    {"PENALTY_TYPE", penalty},
+    {"ENABLED_DURING_SAFETY_CAR", flag},
+    {"TOTAL_CUT_WARNINGS", whole},
+    {.name = "WHEELS_OUT", .kind = whole, .high = 3, .above = "no cut is ever seen"},
+    {"ENABLE_TYRES_DIRT_LEVEL", flag},
+    {"MIN_SPEED", speed},
+    {"SECONDS_BETWEEN_CUTS", seconds},
+    {"MAX_CUT_TIME", seconds},
+    {.name = "MIN_SLOW_DOWN_RATIO",
+     .kind = ratio,
+     .low = 0,
+     .high = 1,
+     .above = "every cut is excused, as if the driver had lifted"},
+    {"POST_CUTTING_TIME", seconds},
+    {.name = "QUALIFY_SLOW_DOWN_SPEED_RATIO",
+     .kind = ratio,
+     .low = 0,
+     .high = 1,
+     .above = "running wide in a last sector never loses the next lap"},
+    {"QUALIFY_MAX_SECTOR_OUT_SPEED", speed},
+};
+constexpr KnownKey SPEEDING[] = {{"BOXVALE_SPEED", speed}};
 
 constexpr KnownSection PENALTY_SETTINGS[] = {
-    {"General",
-     "ENABLE_CUTTING_PENALTIES ENABLE_SPEEDING_PENALTIES ENABLE_DRS_PENALTIES ENABLE_CROSSING_PENALTIES "
-     "LAPS_TO_TAKE_PENALTY PENALTY_SECONDS LAST_TIME_WITHOUT_PENALTY LAST_LAPS_WITHOUT_PENALTY"},
-    {"Cutting",
-     "PENALTY_TYPE ENABLED_DURING_SAFETY_CAR TOTAL_CUT_WARNINGS WHEELS_OUT ENABLE_TYRES_DIRT_LEVEL MIN_SPEED "
-     "SECONDS_BETWEEN_CUTS MAX_CUT_TIME MIN_SLOW_DOWN_RATIO POST_CUTTING_TIME QUALIFY_SLOW_DOWN_SPEED_RATIO "
-     "QUALIFY_MAX_SECTOR_OUT_SPEED"},
-    {"Speeding", "BOXVALE_SPEED"},
+    {"General", GENERAL},
+    {"Cutting", CUTTING},
+    {"Speeding", SPEEDING},
     {"Speeding", LADDER},
-    {"Crossing", "PENALTY_TYPE"},
+    {"Crossing", PENALTY_TYPE},
     {"Launchet", LADDER},
     {"Drs", DRS},
     {"DRS", DRS},
-    {"Blue_Flag", "RACE_TIME_THRESHOLD QUALIFY_TIME_THRESHOLD RACE_MIN_SPEED QUALIFY_MIN_SPEED"},
+    {"Blue_Flag", BLUE_FLAG_TIMES},
+    {"Blue_Flag", BLUE_FLAG_SPEEDS},
+};
+
+constexpr KnownKey COCKPIT_CAMERA[] = {{"COCKPIT_CAMERA", flag}};
+constexpr KnownKey ADMINS[] = {{.name = "GUIDs",
+                                .kind = list,
+                                .unmatched = "no driver that it names is an administrator",
+                                .trims = true}};
+constexpr std::string_view NOT_EXEMPT = "no driver that it names is exempt";
+constexpr KnownKey NO_PENALTY[] = {{.name = "GUIDs", .kind = list, .unmatched = NOT_EXEMPT, .trims = true},
+                                   {.name = "ID", .kind = list, .unmatched = NOT_EXEMPT, .trims = true}};
+constexpr KnownKey SAFETY_CAR[] = {
+    {.name = "CAR_MODEL", .kind = text, .unmatched = "the safety car stays in the rolling-start field"},
+    {"RACE_START_BEHIND_SC", flag}};
+constexpr KnownKey APP[] = {{"MANDATORY", flag}, {"PERMITTED_VERSION", text}};
+constexpr KnownKey RADAR[] = {
+    {"MANDATORY", flag},         {"DISTANCE_THRESHOLD", real}, {"WORLD_ZOOM", real},
+    {"OPACITY_THRESHOLD", real}, {"FRONT_FADE_OUT_ARC", real}, {"FRONT_FADE_ANGLE", real},
+    {"CAR_LENGHT", real},        {"CAR_WIDTH", real},
 };
 
 constexpr KnownSection ADMIN_SETTINGS[] = {
-    {"General", "COCKPIT_CAMERA"},
-    {"Admin", "GUIDs"},
-    {"No_Penalty", "GUIDs ID"},
-    {"Safety_Car", "CAR_MODEL RACE_START_BEHIND_SC"},
+    {"General", COCKPIT_CAMERA},
+    {"Admin", ADMINS},
+    {"No_Penalty", NO_PENALTY},
+    {"Safety_Car", SAFETY_CAR},
     {"Safety_Car", SAFETY_CAR_MARKS},
-    {"Blue_Flag", "RACE_TIME_THRESHOLD QUALIFY_TIME_THRESHOLD"},
-    {"Custom_Shaders_Patch", "MANDATORY"},
-    {"App", "MANDATORY PERMITTED_VERSION"},
-    {"Orbisca",
-     "MANDATORY DISTANCE_THRESHOLD WORLD_ZOOM OPACITY_THRESHOLD FRONT_FADE_OUT_ARC FRONT_FADE_ANGLE "
-     "CAR_LENGHT "
-     "CAR_WIDTH"},
+    {"Blue_Flag", BLUE_FLAG_TIMES},
+    {"Custom_Shaders_Patch", MANDATORY},
+    {"App", APP},
+    {"Orbisca", RADAR},
 };
 
+constexpr KnownKey PIT_LANE[] = {
+    {"End_Spline_Position", place},
+    {"Start_Spline_Position", place},
+    {"Start_Position_X", real},
+    {"Start_Position_Y", real},
+    {"Start_Position_Z", real},
+    {"Force_In_Boxvale", flag},
+    {"End_Penalty_Spline_Position", place},
+    {"Start_Penalty_Spline_Position", place},
+    {"Positon_For_Penalty_Laps", place},
+    {"Double_Outlap", flag},
+};
+constexpr KnownKey NO_ENTRY_AREA[] = {
+    place_key("Start", "the approach to the pit entry lies on no lap, and its display shows out of place"),
+    {"Point_{0}_X", real, "Point_{0}_Z"},
+    {"Point_{0}_Z", real, "Point_{0}_X"},
+};
+constexpr KnownKey EXIT_AREA[] = {
+    {"Exit_Line_Start_Spline_Position", place},
+    {"Exit_Line_End_Spline_Position", place},
+    {"Point_{0}_X", real, "Point_{0}_Y"},
+    {"Point_{0}_Y", real, "Point_{0}_X"},
+};
+constexpr auto CUTTING_ZONE = zone("no cut in this zone is ever judged");
+constexpr auto PROHIBITED_ZONE = zone("no run-off pass in this area is ever penalised");
+constexpr auto QUALIFY_ZONE = zone("running wide in this zone never loses the next lap");
+constexpr KnownKey OUTLAP[] = {
+    place_key("End_Outlap_Norm_Position", "the end of the out-lap is never reached")};
+
 constexpr KnownSection TRACK_SETTINGS[] = {
-    {"Boxvale",
-     "End_Spline_Position Start_Spline_Position Start_Position_X Start_Position_Y Start_Position_Z "
-     "Force_In_Boxvale End_Penalty_Spline_Position Start_Penalty_Spline_Position Positon_For_Penalty_Laps "
-     "Double_Outlap"},
-    {"No_Entry_Boxvale_Area", "Start Point_{0}_X Point_{0}_Z"},
-    {"Exit_Boxvale_Area",
-     "Exit_Line_Start_Spline_Position Exit_Line_End_Spline_Position Point_{0}_X Point_{0}_Y"},
-    {"Cutting_Sector_{0}", ZONE},
-    {"Prohibited_Sector_{0}", ZONE},
-    {"Qualify_Invalid_Next_Lap_Sector_{0}", ZONE},
+    {"Boxvale", PIT_LANE},
+    {"No_Entry_Boxvale_Area", NO_ENTRY_AREA},
+    {"Exit_Boxvale_Area", EXIT_AREA},
+    {"Cutting_Sector_{0}", CUTTING_ZONE},
+    {"Prohibited_Sector_{0}", PROHIBITED_ZONE},
+    {"Qualify_Invalid_Next_Lap_Sector_{0}", QUALIFY_ZONE},
     {"Safety_Car", SAFETY_CAR_MARKS},
-    {"Qualify_Blue_Flag", "End_Outlap_Norm_Position"},
+    {"Qualify_Blue_Flag", OUTLAP},
 };
 
 constexpr std::string_view NUMBER = "{0}";
@@ -72,21 +185,26 @@ std::optional<Int> member_number(std::string_view text) {
     return parse_whole(text);
 }
 
-// Whether the name is the pattern's, or one of its family's that is read: a family is read up to its first
-// gap, which `exists` finds. Keys are matched whatever their capitals.
-template <class Exists>
-bool is_read(std::string_view pattern, std::string_view name, bool any_capitals, const Exists& exists) {
+// The member's number when the name is one of the pattern's family, 0 for the pattern itself.
+std::optional<Int> member_of(std::string_view pattern, std::string_view name, bool any_capitals) {
     const auto same = [any_capitals](std::string_view one, std::string_view other) {
         return any_capitals ? same_key(one, other) : one == other;
     };
     const auto hole = pattern.find(NUMBER);
-    if (hole == std::string_view::npos) return same(pattern, name);
+    if (hole == std::string_view::npos) return same(pattern, name) ? std::optional<Int>(0) : std::nullopt;
     const std::string_view before = pattern.substr(0, hole);
     const std::string_view after = pattern.substr(hole + NUMBER.size());
-    if (name.size() <= before.size() + after.size()) return false;
+    if (name.size() <= before.size() + after.size()) return std::nullopt;
     if (!same(before, name.substr(0, before.size())) || !same(after, name.substr(name.size() - after.size())))
-        return false;
-    const auto number = member_number(name.substr(before.size(), name.size() - before.size() - after.size()));
+        return std::nullopt;
+    return member_number(name.substr(before.size(), name.size() - before.size() - after.size()));
+}
+
+// Whether the name is the pattern's, or one of its family's that is read: a family is read up to its first
+// gap, which `exists` finds.
+template <class Exists>
+bool is_read(std::string_view pattern, std::string_view name, bool any_capitals, const Exists& exists) {
+    const auto number = member_of(pattern, name, any_capitals);
     if (!number) return false;
     for (Int earlier = 0; earlier < *number; ++earlier) {
         if (!exists(fill_in(pattern, earlier))) return false;
@@ -94,15 +212,15 @@ bool is_read(std::string_view pattern, std::string_view name, bool any_capitals,
     return true;
 }
 
-// Whether one of the keys between blanks reads the key.
-template <class Exists>
-bool lists_key(std::string_view keys, std::string_view key, const Exists& exists) {
-    while (!keys.empty()) {
-        const auto blank = keys.find(' ');
-        if (is_read(keys.substr(0, blank), key, true, exists)) return true;
-        keys = blank == std::string_view::npos ? std::string_view() : keys.substr(blank + 1);
+const KnownKey* find_key(std::span<const KnownSection> known, std::string_view section,
+                         std::string_view key) {
+    for (const KnownSection& entry : known) {
+        if (!member_of(entry.name, section, false)) continue;
+        for (const KnownKey& row : entry.keys) {
+            if (member_of(row.name, key, true)) return &row;
+        }
     }
-    return false;
+    return nullptr;
 }
 
 }  // namespace
@@ -119,7 +237,32 @@ std::span<const KnownSection> track_settings() {
     return TRACK_SETTINGS;
 }
 
+const KnownKey* known_key(std::string_view section, std::string_view key) {
+    for (const auto known : {penalty_settings(), admin_settings(), track_settings()}) {
+        if (const KnownKey* row = find_key(known, section, key)) return row;
+    }
+    return nullptr;
+}
+
+std::optional<Int> family_member(std::string_view pattern, std::string_view key) {
+    return member_of(pattern, key, true);
+}
+
+std::optional<Beyond> beyond_range(const KnownKey& key, double value) {
+    const bool below = key.open_low ? value <= key.low : value < key.low;
+    if (below && !key.below.empty()) return Beyond{key.below, key.below_switches_off};
+    if (value > key.high && !key.above.empty()) return Beyond{key.above, false};
+    return std::nullopt;
+}
+
+// A member of a family beyond its first gap is left to the family's reader, which says where the family ends.
+// A [DEFAULT] section, which the format counts in every section, is said once.
 void say_unread(const Component& reader, const Document& document, std::span<const KnownSection> known) {
+    const std::vector<std::string> defaults = document.defaults();
+    if (!defaults.empty()) {
+        reader.log("_read_settings - [DEFAULT] is read by no rule, but its keys count in every section: {0}",
+                   defaults);
+    }
     for (const std::string& section : document.sections()) {
         const auto has_section = [&](const std::string& name) { return document.has_section(name); };
         const auto is_this = [&](const KnownSection& entry) {
@@ -129,15 +272,14 @@ void say_unread(const Component& reader, const Document& document, std::span<con
             reader.log("_read_settings - [{0}] is read by no rule", section);
             continue;
         }
-        const std::vector<std::string> keys = document.options(section);
-        const auto has_key = [&](const std::string& name) {
-            return std::ranges::any_of(keys, [&](const std::string& key) { return same_key(key, name); });
-        };
-        for (const std::string& key : keys) {
-            const auto reads = [&](const KnownSection& entry) {
-                return is_this(entry) && lists_key(entry.keys, key, has_key);
+        for (const std::string& key : document.options(section)) {
+            if (std::ranges::find(defaults, key) != defaults.end()) continue;
+            const auto holds = [&](const KnownSection& entry) {
+                return is_this(entry) && std::ranges::any_of(entry.keys, [&](const KnownKey& row) {
+                           return member_of(row.name, key, true).has_value();
+                       });
             };
-            if (std::ranges::none_of(known, reads)) {
+            if (std::ranges::none_of(known, holds)) {
                 reader.log("_read_settings - [{0}] {1} is read by no rule", section, key);
             }
         }

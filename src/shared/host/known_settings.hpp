@@ -1,6 +1,9 @@
-// The sections and keys of the three settings texts that some rule, or the entry script, reads.
+// The sections and keys of the three settings texts that some rule, or the entry script, reads, each seen
+// whole: what kind of value it holds, the range in which its rule can use it, and its family.
 #pragma once
 
+#include <limits>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -9,15 +12,53 @@
 
 namespace marvessa {
 
-// A section and its keys between blanks. In a name, "{0}" stands for the number of a family's member.
+enum class Kind { flag, whole, real, ratio, place, speed, seconds, penalty, text, list };
+
+inline constexpr double UNBOUNDED = std::numeric_limits<double>::infinity();
+
+// One key. In a name, "{0}" stands for the number of a family's member, and `partner` names the member that
+// each member needs beside it: an outline's X beside its Z or Y, a ladder step's limit beside its type.
+// Outside [low, high] (above low alone when `open_low`) a rule cannot use a number as written, and `below`
+// or `above` says what the rule then does on the track. A name, or an item of a list between semicolons,
+// that holds quotes, a comma or (unless the rule `trims` them) blanks around it names nothing, which
+// `unmatched` says.
+struct KnownKey {
+    std::string_view name;
+    Kind kind;
+    std::string_view partner = {};
+    double low = -UNBOUNDED;
+    double high = UNBOUNDED;
+    bool open_low = false;
+    std::string_view below = {};
+    std::string_view above = {};
+    bool below_switches_off = false;
+    std::string_view unmatched = {};
+    bool trims = false;
+};
+
 struct KnownSection {
     std::string_view name;
-    std::string_view keys;
+    std::span<const KnownKey> keys;
 };
 
 std::span<const KnownSection> penalty_settings();
 std::span<const KnownSection> admin_settings();
 std::span<const KnownSection> track_settings();
+
+// The row of a key of any of the three texts, whatever its capitals; nothing for a key that none holds.
+const KnownKey* known_key(std::string_view section, std::string_view key);
+
+// The member's number when the key is one of the pattern's family ("Point_{0}_X"), 0 for the pattern itself;
+// the key's capitals do not count.
+std::optional<Int> family_member(std::string_view pattern, std::string_view key);
+
+// What the rule does with a number outside the key's range, and whether that switches it off; nothing for
+// one that it can use.
+struct Beyond {
+    std::string_view words;
+    bool rule_off;
+};
+std::optional<Beyond> beyond_range(const KnownKey& key, double value);
 
 // Says each section of the document that no rule reads, and each key of a known section that none reads:
 // nearly always a slip of the pen.

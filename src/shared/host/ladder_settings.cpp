@@ -20,13 +20,44 @@ void say_if_no_code(const SettingsReading& rules, std::string_view section, std:
         rules.say_unusable(section, key, read.issued_words());
 }
 
-// The step that is written, but whose code or limit is not understood, ends the ladder; as the first step, it
-// leaves what `without_steps` says.
-void say_end(const SettingsReading& rules, std::string_view section, Int number, Instead without_steps) {
-    const std::string ends = fill_in("the ladder ends at step {0}", number - 1);
-    const Instead instead = number > 0 ? Instead{ends} : without_steps;
-    if (rules.text(section, fill_in("PENALTY_TYPE_{0}", number), instead))
-        rules.whole(section, fill_in("SPEED_LIMIT_PENALTY_{0}", number), instead);
+// The step that is written, but whose code or limit is not understood or missing, ends the ladder; as the
+// first step, it leaves what `without_steps` says.
+void say_end(const SettingsReading& rules, std::string_view section, const std::vector<LadderStep>& steps,
+             Instead without_steps) {
+    const Int number = std::ssize(steps);
+    const std::string above = number > 1 ? fill_in(" above {0} km/h", steps[steps.size() - 2].limit) : "";
+    const std::string ends =
+        fill_in("the ladder ends at step {0}, which then takes every speed{1}", number - 1, above);
+    const std::string type = fill_in("PENALTY_TYPE_{0}", number);
+    const bool type_understood = rules.document().text(section, type).has_value();
+    rules.say_family_end(section, "PENALTY_TYPE_{0}", number, type_understood,
+                         number > 0 ? Instead{ends} : without_steps);
+}
+
+// A step whose limit is not above the limit before it takes no speed, unless it is the last.
+void say_unreachable(const SettingsReading& rules, std::string_view section,
+                     const std::vector<LadderStep>& steps) {
+    for (std::size_t number = 1; number + 1 < steps.size(); ++number) {
+        if (steps[number].limit > steps[number - 1].limit) continue;
+        rules.say_unusable(section, fill_in("SPEED_LIMIT_PENALTY_{0}", number),
+                           fill_in("step {0} is never reached, as its limit is not above step {1}'s {2}",
+                                   number, number - 1, steps[number - 1].limit));
+    }
+}
+
+// Without numbered steps, the old limits count only all three together.
+void say_old_limits_lost(const SettingsReading& rules, std::string_view section, Instead without_steps) {
+    const Document& document = rules.document();
+    const auto written = std::ranges::find_if(
+        OLD_LIMITS, [&](std::string_view key) { return document.written(section, key).has_value(); });
+    if (written == std::end(OLD_LIMITS)) return;
+    std::string missing;
+    for (const auto key : OLD_LIMITS) {
+        if (!document.written(section, key))
+            missing += fill_in("{0}{1}", missing.empty() ? "" : " and ", key);
+    }
+    if (!missing.empty()) rules.say_missing(section, missing, *written, without_steps);
+    for (const auto key : OLD_LIMITS) rules.whole(section, key, without_steps);
 }
 
 }  // namespace
@@ -55,7 +86,9 @@ std::optional<Ladder> read_ladder(const SettingsReading& rules, std::string_view
         steps.push_back({parse(setting), limit});
     }
     if (!steps.empty()) {
-        say_end(rules, section, std::ssize(steps), without_steps);
+        say_end(rules, section, steps, without_steps);
+        say_unreachable(rules, section, steps);
+        rules.say_passed_over(section, OLD_LIMITS, "the numbered steps hold");
         return Ladder::of_steps(std::move(steps));
     }
     auto old_limits = py::attempt([&] {
@@ -63,10 +96,8 @@ std::optional<Ladder> read_ladder(const SettingsReading& rules, std::string_view
                                       document.getint(section, OLD_LIMITS[1]),
                                       document.getint(section, OLD_LIMITS[2])});
     });
-    say_end(rules, section, 0, old_limits ? Instead{"the old limits hold"} : without_steps);
-    if (!old_limits) {
-        for (const auto key : OLD_LIMITS) rules.whole(section, key, without_steps);
-    }
+    say_end(rules, section, {}, old_limits ? Instead{"the old limits hold"} : without_steps);
+    if (!old_limits) say_old_limits_lost(rules, section, without_steps);
     return old_limits;
 }
 

@@ -139,6 +139,10 @@ IniParser IniParser::create() {
     return ini_parser("ConfigParser"_name);
 }
 
+std::vector<std::string> IniParser::defaults() const {
+    return builtins_module.attr("list"_name).invoke<std::vector<std::string>>(call("defaults"_name));
+}
+
 IniParser IniParser::create_raw() {
     auto parser = ini_parser("RawConfigParser"_name);
     parser.set_attr("optionxform"_name, builtins_module.attr("str"_name));  // keys keep their capitals

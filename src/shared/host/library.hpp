@@ -88,6 +88,8 @@ struct IniParser : py::Object {
     std::string get(std::string_view section, std::string_view key) const {
         return call<std::string>("get"_name, section, key);
     }
+    // The keys of [DEFAULT], which the library counts in every section.
+    std::vector<std::string> defaults() const;
 };
 
 }  // namespace marvessa

@@ -56,6 +56,7 @@ void add_settings_document(const py::Module& module) {
         .METHOD(get, "section", "key")
         .METHOD(written, "section", "key")
         .METHOD(options, "section")
+        .METHOD(defaults)
         .METHOD(getint, "section", "key")
         .METHOD(getfloat, "section", "key")
         .METHOD(getboolean, "section", "key");

@@ -26,6 +26,7 @@ public:
     std::optional<std::string> written(const std::string& section, const std::string& key) const;
     // The keys of a section, as the library names them.
     std::vector<std::string> options(const std::string& section) const { return raw_.options(section); }
+    std::vector<std::string> defaults() const { return raw_.defaults(); }
     Int getint(const std::string& section, const std::string& key) const;
     double getfloat(const std::string& section, const std::string& key) const;
     bool getboolean(const std::string& section, const std::string& key) const;

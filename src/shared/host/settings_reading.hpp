@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -52,9 +53,10 @@ public:
         return required(flag(section, key, instead));
     }
 
-    // A position on the lap: one outside 0 to 1 is read as it is, but said with what it becomes.
+    // A position on the lap: one outside 0 to 1 is read as it is, but said with what it becomes, which is
+    // `off_lap` or else what the table of known keys says.
     std::optional<double> position(Key section, Key key, Instead instead,
-                                   std::string_view off_lap = "it lies on no lap") const;
+                                   std::string_view off_lap = {}) const;
     // A place that its rule judges by: one outside 0 to 1 is said, and leaves what a value that is not
     // understood leaves, so that the rule never judges by a line that no car can reach.
     std::optional<double> place(Key section, Key key, Instead instead) const;
@@ -70,6 +72,20 @@ public:
 
     // Says a value that is read, but that its rule cannot use, and what it becomes.
     void say_unusable(Key section, Key key, std::string_view becomes) const;
+    // Says a number read from the key that lies outside the range of its row in the table of known keys,
+    // with what its rule then does.
+    void say_if_beyond(Key section, Key key, double value) const;
+    // Says why a family that `pattern` and its partner in the table of known keys name ends before member
+    // `number`, when something is written there or later: a member that is not understood (the pattern's
+    // own when `first_understood` is false), or one that is missing, with what that leaves unread.
+    // Says the values of those keys that are written, but that their rule passes over for another, and what
+    // is used, on one line.
+    void say_passed_over(Key section, std::span<const Key> keys, std::string_view used) const;
+    // Says a key (or keys joined by " and ") missing beside another of its group, which is not read without
+    // it.
+    void say_missing(Key section, Key key, Key beside, Instead instead) const;
+    void say_family_end(Key section, std::string_view pattern, Int number, bool first_understood,
+                        Instead instead) const;
     // Says the value of a key that is written but not understood, whatever reads it.
     void say_misread(Key section, Key key, Instead instead) const;
 
@@ -94,12 +110,20 @@ private:
         return value;
     }
 
-    void note_off_by(Key section, Key key, std::string_view value, Instead instead) const;
+    void note_off(Key section, std::string_view what) const;
+    std::optional<std::string> shown(Key section, Key key) const;
+    void say_if_unmatched(Key section, Key key, std::string_view value) const;
+    std::string joined_to(Key section, Key key) const;
+    std::string left_unread(Key section, std::string_view pattern, std::string_view partner, Int end) const;
 
     const Component* reader_;
     Document document_;
     std::shared_ptr<std::string> off_by_;
 };
+
+// " (if it is a percent, write 0.8)" of a part of something, such as a place on the lap, that is written
+// above 1 and at most 100; nothing for another.
+std::string as_likely_percent(double part);
 
 bool is_exempt_from_penalties(const SettingsReading& admin_settings, std::string_view guid);
 
