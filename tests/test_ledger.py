@@ -332,6 +332,33 @@ def test_an_open_stop_and_go_costs_its_seconds_as_the_window_counts_them(race, s
                                                            f"+ {seconds} sec."]
 
 
+# Written to the millisecond, as the server gives them, the seconds owed never read 0, and the total is the sum
+# of the lines; a stop & go left open costs what its clock shows.
+@pytest.mark.parametrize("given, stop_time_left, lines, total", [
+    ([6.55], 6.4, ["6.55", "26.4"], "32.95"),
+    ([0.05], None, ["0.05"], "0.05"),
+    ([0.1, 0.2], None, ["0.3"], "0.3"),
+    ([0.0004], None, ["0.001"], "0.001"),
+    ([0.0125], 7.5, ["0.012", "27.5"], "27.512"),  # the half goes to the even neighbour
+    ([2, 3], 10, ["5", "30"], "35"),
+])
+def test_the_seconds_at_the_flag_are_one_figure(race, given, stop_time_left, lines, total):
+    sim = race()
+    ledger = sim.app.penalties
+    if stop_time_left is not None:
+        issue(sim, stop_time=10)
+        ledger.penalties[0].stop_time_left = stop_time_left
+    for seconds in given:
+        ledger._add_end_race_time_penalty(seconds)
+    sim.app.end_session()
+    sim.frame()
+    told = f"{total} {'seconds' if float(total) > 1 else 'second'} penalty to final time"
+    said = ["KQ_seconds penalty to final time: ", "KQ_seconds penalty for penalties not taken: "]
+    assert sim.chat == [line + figure for line, figure in zip(said, lines)] + ["KQ+" + told]
+    assert sim.shown("Warning") + sim.shown("Penalty") == [told, f"+ {total} sec."]
+    assert repr(ledger._get_tot_time_penalty()) == total
+
+
 def test_the_seconds_on_screen_keep_their_kind(race):
     sim = race()
     for seconds, text in ((5, "+ 5 sec."), (5.0, "+ 5.0 sec."), (5, "+ 5 sec.")):
