@@ -492,22 +492,33 @@ def test_a_served_penalty_waiting_to_be_cleared_is_not_judged_again(race):
     assert (sim.chat, sim.app.penalties._get_retake(), sim.app.penalties._get_taken()) == ([], False, True)
 
 
-# As for one earned at the same place in the lane without a pass: before the line it has a lap less.
-@pytest.mark.parametrize("earned_at, laps_left_a_lap_later", [(None, 2), (0.02, 3)])
-def test_a_penalty_earned_during_a_pass_is_not_served_by_it(race, earned_at, laps_left_a_lap_later):
+# As for one earned at the same place in the lane without a pass: before the line it has a lap less, unless it
+# was issued there, and a lap that ended before it was earned is not its own.
+@pytest.mark.parametrize("entered, reset_at, earned_at, laps_left", [
+    ("in the lane", None, None, (3, 2)), ("in the lane", None, 0.02, (3, 3)), ("in the lane", 0.02, 0.02, (3, 3)),
+    ("cut", None, None, (3, 2)), ("cut", None, 0.02, (3, 2)),
+    ("last driver", None, None, (2, 1)), ("last driver", None, 0.02, (3, 2)), ("last driver", 0.02, 0.02, (3, 2))])
+def test_a_penalty_earned_during_a_pass_is_not_served_by_it(race, entered, reset_at, earned_at, laps_left):
     sim = race()
     issue(sim)
     sim.enter_pit_lane()
+    if reset_at:
+        sim.drive_to(reset_at, kmh=80)
     sim.app.penalties._reset()
     if earned_at:
         sim.drive_to(earned_at, kmh=80)
         assert sim.app.penalties.taking  # until the car is out of the lane
-    issue(sim, code="speed", in_pit_lane=True, parameters=["87"])
+    if entered == "in the lane":
+        issue(sim, code="speed", in_pit_lane=True, parameters=["87"])
+    elif entered == "cut":
+        issue(sim)  # a cut before the pit entry, judged in the lane
+    else:
+        sim.app.penalties._add_new_to_taken_last_driver(4, 0, "cut", None)
     sim.leave_pit_lane()
     sim.drive_to(0.5)
-    assert (sim.chat, sim.app.penalties._get_taken(), sim.app.penalties._get_laps_left()) == ([], False, 3)
+    assert (sim.chat, sim.app.penalties._get_taken(), sim.app.penalties._get_laps_left()) == ([], False, laps_left[0])
     sim.drive_laps(1)
-    assert sim.app.penalties._get_laps_left() == laps_left_a_lap_later
+    assert sim.app.penalties._get_laps_left() == laps_left[1]
     drive_through(sim)
     assert sim.app.penalties._get_taken()
 

@@ -32,6 +32,7 @@ void Penalties::_ac_update() {
         // Both read before either is kept, so that a read that fails leaves the whole frame to the next one.
         const Int lap = graphics.lap_number();
         const double position = graphics.normalizedCarPosition();
+        release_lost_penalty(lap);
         count_laps(lap, position);
         follow_pass(lap, position);
     }
@@ -51,9 +52,9 @@ void Penalties::count_laps(Int lap, double position) {
     const bool at_entry = completed && at_place && !taking && is_entering_lane() && lies_after_pit_entry();
     last_car_norm_position = position;
     rolled_back = rolls_back;
-    // While a reset or the server's word has emptied the queue, a pass judges nothing: its laps count as
-    // outside.
-    if (taking && !penalties.empty()) {
+    // A pass holds its laps for its verdict; one whose penalty a reset or the server's word has taken away judges
+    // nothing, and its laps count as outside.
+    if (serves()) {
         if (at_place && completed) passed_counting_place = true;
         return;
     }

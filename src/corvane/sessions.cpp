@@ -106,8 +106,7 @@ void Penalties::wipe_session() {
 // From the red flag on the ledger stands still, so a pass under way ends without a verdict.
 void Penalties::_set_red_flag() {
     end_session = red_flag = true;
-    if (taking && has_open()) first_open()->_set_not_taking();
-    ServingPass::operator=({});
+    end_pass_without_verdict();
 }
 
 // At the end of a race, once, every penalty still open becomes seconds on the final time. The total is kept
