@@ -39,6 +39,15 @@ def drive_through(sim):
     sim.leave_pit_lane()
 
 
+def leave_from_box(sim):
+    """Out of the pits straight from the box, with no frame in the lane after the stop."""
+    sim.drive_to(sim.track.pit_box, kmh=80)
+    sim.car.in_pit_box = True
+    sim.stand(3)
+    sim.car.in_pit_lane = sim.car.in_pit_box = False
+    sim.drive(50, kmh=80)
+
+
 def test_a_drive_through_is_taken(race):
     sim = race()
     issue(sim)
@@ -521,6 +530,31 @@ def test_a_penalty_earned_during_a_pass_is_not_served_by_it(race, entered, reset
     assert sim.app.penalties._get_laps_left() == laps_left[1]
     drive_through(sim)
     assert sim.app.penalties._get_taken()
+
+
+# No verdict: the penalty is as open as before the pass, its last lap blinks again, and a lap that ended in the
+# lane counts as the car leaves.
+@pytest.mark.parametrize("count_at, then, disqualified", [
+    (None, None, False), (0.97, None, True), (None, "red flag", False), (None, "qualifying ends", False)])
+def test_a_pass_that_leaves_from_the_box_ends_without_a_verdict(race, count_at, then, disqualified):
+    sim = race({"LAPS_TO_TAKE_PENALTY": 1, "PENALTY_SECONDS": 20}, {"Positon_For_Penalty_Laps": count_at})
+    issue(sim)
+    sim.drive_laps(1)  # to its last lap
+    sim.enter_pit_lane()
+    leave_from_box(sim)
+    if then == "red flag":
+        sim.app.red_flag()
+    if then == "qualifying ends":
+        sim.graphics.session = QUALIFY
+        sim.app.end_session()
+    sim.frame()
+    ledger = sim.app.penalties
+    assert (ledger.taking, ledger._get_taking(), ledger.disqualified) == (False, False, disqualified)
+    assert "Taking" not in sim.shown("Penalty")
+    if then is None:
+        sim.context.next_rendering_blink_on = False
+        sim.frame()
+        assert (sim.shown("Penalty") == []) is not disqualified
 
 
 # A read that the verdict needs leaves the pass to be judged again in the next frame.

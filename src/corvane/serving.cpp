@@ -47,9 +47,12 @@ void Penalties::follow_pass(Int lap, double position) {
 
     last_no_penalty_norm_position = position;
     if (has_open()) first_open()->_set_not_current_boxvale();
-    // This also ends, without a verdict, a pass that left the pits straight from the box.
+    // This also ends a pass that left the pits straight from the box, where no verdict is read; a lap that ended in
+    // the lane then counts as one outside.
+    const bool lap_ended = serves() && passed_counting_place;
+    if (taking) end_pass_without_verdict();
     taking = pit_stop = start_taking_penalty_ok = end_taking_penalty_ok = false;
-    serving = {};
+    if (lap_ended) count_lap();
 }
 
 // Its own memory of the pits, so that an entry is seen even when the frame of it failed before this update.
