@@ -52,8 +52,8 @@ void Penalties::count_laps(Int lap, double position) {
     const bool at_entry = completed && at_place && !taking && is_entering_lane() && lies_after_pit_entry();
     last_car_norm_position = position;
     rolled_back = rolls_back;
-    // A pass holds its laps for its verdict; one whose penalty a reset or the server's word has taken away judges
-    // nothing, and its laps count as outside.
+    // A pass holds its laps for its verdict; one whose penalty a reset or the server's word has taken away
+    // judges nothing, and its laps count as outside.
     if (serves()) {
         if (at_place && completed) passed_counting_place = true;
         return;

@@ -7,14 +7,14 @@
 
 namespace marvessa {
 
-// A pass serves the penalty that was open as it began, while that stays open: one entered meanwhile, after the
-// server's reset or by its word, is neither served nor charged by it.
+// A pass serves the penalty that was open as it began, while that stays open: one entered meanwhile, after
+// the server's reset or by its word, is neither served nor charged by it.
 bool Penalties::serves() const {
     return serving.is_set() && has_open() && first_open().raw() == serving.raw();
 }
 
-// Once the penalty of a pass has left the queue the pass serves nothing, and the laps that it held for its verdict
-// are no one's.
+// Once the penalty of a pass has left the queue the pass serves nothing, and the laps that it held for its
+// verdict are no one's.
 void Penalties::release_lost_penalty(Int lap) {
     if (!serving.is_set() || serves()) return;
     serving = {};
@@ -47,8 +47,8 @@ void Penalties::follow_pass(Int lap, double position) {
 
     last_no_penalty_norm_position = position;
     if (has_open()) first_open()->_set_not_current_boxvale();
-    // This also ends a pass that left the pits straight from the box, where no verdict is read; a lap that ended in
-    // the lane then counts as one outside.
+    // This also ends a pass that left the pits straight from the box, where no verdict is read; a lap that
+    // ended in the lane then counts as one outside.
     const bool lap_ended = serves() && passed_counting_place;
     if (taking) end_pass_without_verdict();
     taking = pit_stop = start_taking_penalty_ok = end_taking_penalty_ok = false;
