@@ -39,6 +39,15 @@ def drive_through(sim):
     sim.leave_pit_lane()
 
 
+def leave_from_box(sim):
+    """Out of the pits straight from the box, with no frame in the lane after the stop."""
+    sim.drive_to(sim.track.pit_box, kmh=80)
+    sim.car.in_pit_box = True
+    sim.stand(3)
+    sim.car.in_pit_lane = sim.car.in_pit_box = False
+    sim.drive(50, kmh=80)
+
+
 def test_a_drive_through_is_taken(race):
     sim = race()
     issue(sim)
@@ -377,6 +386,33 @@ def test_an_open_stop_and_go_costs_its_seconds_as_the_window_counts_them(race, s
                                                            f"+ {seconds} sec."]
 
 
+# Written to the millisecond, as the server gives them, the seconds owed never read 0, and the total is the sum
+# of the lines; a stop & go left open costs what its clock shows.
+@pytest.mark.parametrize("given, stop_time_left, lines, total", [
+    ([6.55], 6.4, ["6.55", "26.4"], "32.95"),
+    ([0.05], None, ["0.05"], "0.05"),
+    ([0.1, 0.2], None, ["0.3"], "0.3"),
+    ([0.0004], None, ["0.001"], "0.001"),
+    ([0.0125], 7.5, ["0.012", "27.5"], "27.512"),  # the half goes to the even neighbour
+    ([2, 3], 10, ["5", "30"], "35"),
+])
+def test_the_seconds_at_the_flag_are_one_figure(race, given, stop_time_left, lines, total):
+    sim = race()
+    ledger = sim.app.penalties
+    if stop_time_left is not None:
+        issue(sim, stop_time=10)
+        ledger.penalties[0].stop_time_left = stop_time_left
+    for seconds in given:
+        ledger._add_end_race_time_penalty(seconds)
+    sim.app.end_session()
+    sim.frame()
+    told = f"{total} {'seconds' if float(total) > 1 else 'second'} penalty to final time"
+    said = ["KQ_seconds penalty to final time: ", "KQ_seconds penalty for penalties not taken: "]
+    assert sim.chat == [line + figure for line, figure in zip(said, lines)] + ["KQ+" + told]
+    assert sim.shown("Warning") + sim.shown("Penalty") == [told, f"+ {total} sec."]
+    assert repr(ledger._get_tot_time_penalty()) == total
+
+
 def test_the_seconds_on_screen_keep_their_kind(race):
     sim = race()
     for seconds, text in ((5, "+ 5 sec."), (5.0, "+ 5.0 sec."), (5, "+ 5 sec.")):
@@ -513,24 +549,60 @@ def test_a_served_penalty_waiting_to_be_cleared_is_not_judged_again(race):
     assert (sim.chat, sim.app.penalties._get_retake(), sim.app.penalties._get_taken()) == ([], False, True)
 
 
-# As for one earned at the same place in the lane without a pass: before the line it has a lap less.
-@pytest.mark.parametrize("earned_at, laps_left_a_lap_later", [(None, 2), (0.02, 3)])
-def test_a_penalty_earned_during_a_pass_is_not_served_by_it(race, earned_at, laps_left_a_lap_later):
+# As for one earned at the same place in the lane without a pass: before the line it has a lap less, unless it
+# was issued there, and a lap that ended before it was earned is not its own.
+@pytest.mark.parametrize("entered, reset_at, earned_at, laps_left", [
+    ("in the lane", None, None, (3, 2)), ("in the lane", None, 0.02, (3, 3)), ("in the lane", 0.02, 0.02, (3, 3)),
+    ("cut", None, None, (3, 2)), ("cut", None, 0.02, (3, 2)),
+    ("last driver", None, None, (2, 1)), ("last driver", None, 0.02, (3, 2)), ("last driver", 0.02, 0.02, (3, 2))])
+def test_a_penalty_earned_during_a_pass_is_not_served_by_it(race, entered, reset_at, earned_at, laps_left):
     sim = race()
     issue(sim)
     sim.enter_pit_lane()
+    if reset_at:
+        sim.drive_to(reset_at, kmh=80)
     sim.app.penalties._reset()
     if earned_at:
         sim.drive_to(earned_at, kmh=80)
         assert sim.app.penalties.taking  # until the car is out of the lane
-    issue(sim, code="speed", in_pit_lane=True, parameters=["87"])
+    if entered == "in the lane":
+        issue(sim, code="speed", in_pit_lane=True, parameters=["87"])
+    elif entered == "cut":
+        issue(sim)  # a cut before the pit entry, judged in the lane
+    else:
+        sim.app.penalties._add_new_to_taken_last_driver(4, 0, "cut", None)
     sim.leave_pit_lane()
     sim.drive_to(0.5)
-    assert (sim.chat, sim.app.penalties._get_taken(), sim.app.penalties._get_laps_left()) == ([], False, 3)
+    assert (sim.chat, sim.app.penalties._get_taken(), sim.app.penalties._get_laps_left()) == ([], False, laps_left[0])
     sim.drive_laps(1)
-    assert sim.app.penalties._get_laps_left() == laps_left_a_lap_later
+    assert sim.app.penalties._get_laps_left() == laps_left[1]
     drive_through(sim)
     assert sim.app.penalties._get_taken()
+
+
+# No verdict: the penalty is as open as before the pass, its last lap blinks again, and a lap that ended in the
+# lane counts as the car leaves.
+@pytest.mark.parametrize("count_at, then, disqualified", [
+    (None, None, False), (0.97, None, True), (None, "red flag", False), (None, "qualifying ends", False)])
+def test_a_pass_that_leaves_from_the_box_ends_without_a_verdict(race, count_at, then, disqualified):
+    sim = race({"LAPS_TO_TAKE_PENALTY": 1, "PENALTY_SECONDS": 20}, {"Positon_For_Penalty_Laps": count_at})
+    issue(sim)
+    sim.drive_laps(1)  # to its last lap
+    sim.enter_pit_lane()
+    leave_from_box(sim)
+    if then == "red flag":
+        sim.app.red_flag()
+    if then == "qualifying ends":
+        sim.graphics.session = QUALIFY
+        sim.app.end_session()
+    sim.frame()
+    ledger = sim.app.penalties
+    assert (ledger.taking, ledger._get_taking(), ledger.disqualified) == (False, False, disqualified)
+    assert "Taking" not in sim.shown("Penalty")
+    if then is None:
+        sim.context.next_rendering_blink_on = False
+        sim.frame()
+        assert (sim.shown("Penalty") == []) is not disqualified
 
 
 # A read that the verdict needs leaves the pass to be judged again in the next frame.

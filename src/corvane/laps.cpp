@@ -44,6 +44,7 @@ void Penalties::_ac_update() {
         // Both read before either is kept, so that a read that fails leaves the whole frame to the next one.
         const Int lap = graphics.lap_number();
         const double position = graphics.normalizedCarPosition();
+        release_lost_penalty(lap);
         count_laps(lap, position);
         follow_pass(lap, position);
     }
@@ -68,9 +69,9 @@ void Penalties::count_laps(Int lap, double position) {
     last_car_norm_position = position;
     rolled_back = rolls_back;
     way_to_place_from = has_passed(counting_place(), last_position, position) ? counting_place() : way_from;
-    // While a reset or the server's word has emptied the queue, a pass judges nothing: its laps count as
-    // outside.
-    if (taking && !penalties.empty()) {
+    // A pass holds its laps for its verdict; one whose penalty a reset or the server's word has taken away
+    // judges nothing, and its laps count as outside.
+    if (serves()) {
         if (at_place && completed) passed_counting_place = true;
         return;
     }

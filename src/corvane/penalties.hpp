@@ -69,6 +69,7 @@ struct ServingPass {
     bool end_taking_penalty_ok = false;
     bool passed_counting_place = false;  // in position mode: a lap ended during the pass
     double last_taking_penalty_norm_position = NO_POSITION;
+    Record serving;  // the penalty open as the pass began; none once that has left the queue
 };
 
 // What only a new session wipes, besides the pass.
@@ -225,12 +226,15 @@ private:
     void announce_disqualification();
     void keep_cockpit_camera() const;
 
+    void release_lost_penalty(Int lap);
+    bool serves() const;
     void follow_pass(Int lap, double position);
     bool is_entering_lane() const;
-    void begin_pass(Penalty_Details& penalty, Int lap);
+    void begin_pass(const Record& penalty, Int lap);
     void continue_pass(Penalty_Details& penalty, double position);
     void run_stop_clock(Penalty_Details& penalty, bool in_box);
     void end_pass(Int lap);
+    void end_pass_without_verdict();
     std::optional<Retake> find_retake_reason(const Penalty_Details& penalty) const;
     void demand_retake(const Penalty_Details& penalty, const Retake& retake) const;
     std::optional<Allowance> next_allowance() const;

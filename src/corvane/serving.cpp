@@ -7,26 +7,37 @@
 
 namespace marvessa {
 
+// A pass serves the penalty that was open as it began, while that stays open: one entered meanwhile, after
+// the server's reset or by its word, is neither served nor charged by it.
+bool Penalties::serves() const {
+    return serving.is_set() && has_open() && first_open().raw() == serving.raw();
+}
+
+// Once the penalty of a pass has left the queue the pass serves nothing, and the laps that it held for its
+// verdict are no one's.
+void Penalties::release_lost_penalty(Int lap) {
+    if (!serving.is_set() || serves()) return;
+    serving = {};
+    passed_counting_place = false;
+    current_lap = lap;
+}
+
 void Penalties::follow_pass(Int lap, double position) {
     const bool in_pits = boxvale.in_pits();
     const bool entering = has_open() && !taking && is_entering_lane();
     seen_in_pits = in_pits;
-    if (has_open()) {
-        if (!taking) {
-            const Record penalty = first_open();
-            if (entering && !penalty->current_boxvale) begin_pass(*penalty, lap);
-        } else if (in_pits) {
-            const bool stays = boxvale.was_in_pits();
-            const Record penalty = first_open();
-            if (stays && !penalty->current_boxvale) continue_pass(*penalty, position);
-        } else if (!boxvale.was_in_pit_stop()) {
-            // Out of the lane; a verdict that could not be read is judged again in the next frame.
-            end_pass(lap);
-        }
+    if (entering && !first_open()->current_boxvale) {
+        begin_pass(first_open(), lap);
+    } else if (serves() && in_pits) {
+        const Record penalty = serving;  // a host call may call back and end the pass
+        if (boxvale.was_in_pits()) continue_pass(*penalty, position);
+    } else if (serves() && !boxvale.was_in_pit_stop()) {
+        // Out of the lane; a verdict that could not be read is judged again in the next frame.
+        end_pass(lap);
     }
     // The lap that ended as the car turned in is the pass's, when one began.
     if (std::exchange(lap_ended_at_entry, false)) {
-        if (taking) {
+        if (serves()) {
             passed_counting_place = true;
         } else {
             count_lap();
@@ -34,10 +45,14 @@ void Penalties::follow_pass(Int lap, double position) {
     }
     if (in_pits) return;
 
-    // This also ends, without a verdict, a pass that left the pits straight from the box.
     last_no_penalty_norm_position = position;
     if (has_open()) first_open()->_set_not_current_boxvale();
+    // This also ends a pass that left the pits straight from the box, where no verdict is read; a lap that
+    // ended in the lane then counts as one outside.
+    const bool lap_ended = serves() && passed_counting_place;
+    if (taking) end_pass_without_verdict();
     taking = pit_stop = start_taking_penalty_ok = end_taking_penalty_ok = false;
+    if (lap_ended) count_lap();
 }
 
 // Its own memory of the pits, so that an entry is seen even when the frame of it failed before this update.
@@ -45,10 +60,10 @@ bool Penalties::is_entering_lane() const {
     return boxvale.in_boxvale() && !seen_in_pits.value_or(boxvale.was_in_pits());
 }
 
-void Penalties::begin_pass(Penalty_Details& penalty, Int lap) {
-    ServingPass::operator=({.taking = true});
+void Penalties::begin_pass(const Record& penalty, Int lap) {
+    ServingPass::operator=({.taking = true, .serving = penalty});
     start_taking_penalty_lap = lap;
-    penalty._set_taking();
+    penalty->_set_taking();
     _check_boxvale_penalty_start_position();
 }
 
@@ -77,33 +92,34 @@ void Penalties::run_stop_clock(Penalty_Details& penalty, bool in_box) {
 
 // The verdict is read whole before the pass is used up, and told last.
 void Penalties::end_pass(Int lap) {
-    const Record penalty = first_open();
+    const Record penalty = serving;
     const bool crossed_line = lap != start_taking_penalty_lap;
-    // Not where the queue was emptied meanwhile, and the lap counted then.
     const bool lap_ended =
         track_positon_for_penalty_laps_set ? passed_counting_place : lap != current_lap.value_or(lap);
-    // A penalty earned during this very pass is neither served nor charged by it: its lap counts as outside.
-    const bool judged = !penalty->current_boxvale;
-    if (judged) _check_boxvale_penalty_end_position();
-    const std::optional<Retake> retake = judged ? find_retake_reason(*penalty) : std::nullopt;
-    const std::optional<Allowance> allowance = judged && !retake ? next_allowance() : std::nullopt;
+    _check_boxvale_penalty_end_position();
+    const std::optional<Retake> retake = find_retake_reason(*penalty);
+    const std::optional<Allowance> allowance = !retake ? next_allowance() : std::nullopt;
 
     end_taking_penalty_lap = lap;
     if (crossed_line) current_lap = lap;
     ServingPass::operator=({});
     start_taking_penalty_lap = -1;
 
-    if (!judged) {
-        if (lap_ended) count_lap();
-    } else if (retake) {
+    if (retake) {
         penalty->_set_retake();
         const bool out_of_laps = lap_ended && count_down(*penalty);
         demand_retake(*penalty, *retake);
         if (out_of_laps) announce_disqualification();
-    } else if (!penalty->taken) {
+    } else {
         mark_taken(*penalty, allowance);
         announce_taken(penalty);
     }
+}
+
+// The penalty is as open as it was before the pass.
+void Penalties::end_pass_without_verdict() {
+    if (serves()) serving->_set_not_taking();
+    ServingPass::operator=({});
 }
 
 std::optional<Penalties::Retake> Penalties::find_retake_reason(const Penalty_Details& penalty) const {

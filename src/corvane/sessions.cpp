@@ -1,4 +1,6 @@
 // The ledger's start-up and settings, and the beginning and the end of a session.
+#include <algorithm>
+
 #include "core/lap.hpp"
 #include "penalties.hpp"
 
@@ -11,9 +13,17 @@ constexpr Int DEFAULT_LAST_SECONDS = 360;
 constexpr Int DEFAULT_LAST_LAPS = 1;
 constexpr std::string_view AT_THE_LINE = "laps are counted at the line";
 
-// The end of a race writes its seconds to a tenth at most.
-Number to_tenth(Number seconds) {
-    return seconds.is_whole() ? seconds : Number(static_cast<double>(rounded(seconds.real() * 10)) / 10);
+// The end of a race writes its seconds to the millisecond, in which a race's times are kept; what is owed
+// never reads 0.
+Number to_millisecond(Number seconds) {
+    if (seconds.is_whole()) return seconds;
+    const Int milliseconds = rounded(seconds.real() * 1000);
+    return static_cast<double>(seconds > 0 ? std::max<Int>(milliseconds, 1) : milliseconds) / 1000;
+}
+
+// The sum of the two lines as they are written, which is the one figure that the driver is told.
+Number total_of(const FinalTime& final_time) {
+    return to_millisecond(final_time.time_seconds + final_time.not_taken_seconds);
 }
 
 // A stop & go whose clock has run owes what its clock shows.
@@ -100,8 +110,7 @@ void Penalties::wipe_session() {
 // From the red flag on the ledger stands still, so a pass under way ends without a verdict.
 void Penalties::_set_red_flag() {
     end_session = red_flag = true;
-    if (taking && has_open()) first_open()->_set_not_taking();
-    ServingPass::operator=({});
+    end_pass_without_verdict();
 }
 
 // At the end of a race, once, every penalty still open becomes seconds on the final time.
@@ -118,7 +127,7 @@ void Penalties::tell_final_time() {
     announce_final_time(final_time);
     unannounced_final_time.reset();
     final_time_after_end = false;
-    if (final_time.time_seconds + final_time.not_taken_seconds > 0) play_sound();
+    if (total_of(final_time) > 0) play_sound();
 }
 
 // A disqualification, the server's or the ledger's own, makes the total pointless; else the window shows the
@@ -131,8 +140,9 @@ void Penalties::convert_open_penalties() {
     }
     time_penalties.clear();
     if (_disqualified || disqualified) return;
-    unannounced_final_time = FinalTime{to_tenth(tot_time_penalty), to_tenth(not_taken_seconds)};
-    tot_time_penalty = to_tenth(tot_time_penalty + not_taken_seconds);
+    const FinalTime final_time{to_millisecond(tot_time_penalty), to_millisecond(not_taken_seconds)};
+    unannounced_final_time = final_time;
+    tot_time_penalty = total_of(final_time);
 }
 
 void Penalties::announce_final_time(const FinalTime& final_time) const {
@@ -143,7 +153,7 @@ void Penalties::announce_final_time(const FinalTime& final_time) const {
         chat._add_message(CHAT_PENALTY,
                           fill_in("seconds penalty for penalties not taken: {0}", not_taken_seconds));
     }
-    const Number total = to_tenth(not_taken_seconds + time_seconds);
+    const Number total = total_of(final_time);
     if (total > 0) {
         const std::string text =
             fill_in("{0} {1} penalty to final time", total, total > 1 ? "seconds" : "second");
