@@ -107,8 +107,8 @@ Wingtel::ZoneFaults Wingtel::leave_out_zones_off_the_lap() {
                                         std::pair{"START", zone.start}, std::pair{"END", zone.end}}) {
             if (is_on_lap(line)) continue;
             const std::string written = fill_in("DRS zone {0}: {1} = {2}", number, key, line);
-            faults.lines.push_back(fill_in("{0} cannot be used, so the zone is left out{1}", written,
-                                           as_likely_percent(line)));
+            faults.lines.push_back(
+                fill_in("{0} cannot be used, so the zone is left out{1}", written, as_likely_percent(line)));
             if (faults.first_off_lap.empty()) faults.first_off_lap = written;
             on_lap = false;
         }
