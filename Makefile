@@ -9,8 +9,10 @@ RUN := PYTHONPATH=build/modules $(PYTHON)
 race: modules
 	$(RUN) simulator/weekend.py --settings "$(SETTINGS)" --screens build/screens
 
+# On all cores; then, one by one, the tests that must run alone.
 test: modules
-	$(RUN) -m pytest
+	$(RUN) -m pytest -m "not alone"
+	$(RUN) -m pytest -m alone --numprocesses 0
 
 bench: modules
 	$(RUN) simulator/bench.py
@@ -25,12 +27,15 @@ modules: packages
 
 # The interpreter is not instrumented, so the sanitizer and the libraries that it hooks are preloaded.
 # What the interpreter keeps at exit is no leak.
+SANITIZED := LD_PRELOAD="$$(c++ -print-file-name=libasan.so) $$(c++ -print-file-name=libstdc++.so) libcrypt.so.1" \
+	ASAN_OPTIONS=detect_leaks=0:allocator_may_return_null=1 PYTHONMALLOC=malloc \
+	PYTHONPATH=build/sanitize/modules $(PYTHON) -m pytest --capture=sys
+
 sanitize: packages
 	cmake --preset sanitize >/dev/null
 	cmake --build --preset sanitize
-	LD_PRELOAD="$$(c++ -print-file-name=libasan.so) $$(c++ -print-file-name=libstdc++.so) libcrypt.so.1" \
-	ASAN_OPTIONS=detect_leaks=0:allocator_may_return_null=1 PYTHONMALLOC=malloc \
-	PYTHONPATH=build/sanitize/modules $(PYTHON) -m pytest --capture=sys
+	$(SANITIZED) -m "not alone"
+	$(SANITIZED) -m alone --numprocesses 0
 
 lint:
 	@tools/install-packages clang-format clang-tidy

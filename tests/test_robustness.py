@@ -535,6 +535,8 @@ def a_weekend_on_a_bad_host(sim):
     a_weekend(sim)
 
 
+# Alone: a worker of a parallel run talks to its master on a thread of its own, whose allocations would count.
+@pytest.mark.alone
 @pytest.mark.parametrize("stint", [a_lap, a_weekend, a_weekend_on_a_bad_host])
 def test_memory_stays_flat(stint):
     """Whatever is lost, or let go too often, once in a stint changes by as much as there are stints."""
