@@ -200,6 +200,10 @@ def test_the_rules_that_the_settings_switch_off_are_named_before_the_timeline(tm
      ["Crossing: _read_settings - track settings [Exit_Boxvale_Area] Point_4_X and Point_4_Y are missing, so the "
       "outline ends at "
       "point 3, and Point_5_X is left unread"]),
+    # A coordinate that is not understood, with its partner missing, after a whole outline.
+    ("track", {"Point_3_Y = 3": "Point_3_Y = 3\nPoint_4_X = x"},
+     ["Crossing: _read_settings - track settings [Exit_Boxvale_Area] Point_4_X = x is not understood, and Point_4_Y "
+      "is missing beside it, so the outline ends at point 3"]),
     ("track", {"Point_1_X = 4750": ""},
      ["Speeding: _read_settings - track settings [No_Entry_Boxvale_Area] Point_1_X is missing beside Point_1_Z = 3, so "
       "there is no "

@@ -126,6 +126,14 @@ void SettingsReading::say_family_end(Key section, std::string_view pattern, Int 
     const Instead left{words, instead.rule_off};
     if (written_first && written_second)
         return say_misread(section, first_understood ? Key(second) : Key(first), instead);
+    if (written_first && !first_understood) {
+        // Both slips of the one member, on one line.
+        const std::string value = *shown(section, first);
+        if (instead.rule_off) note_off(section, fill_in("{0} = {1}", first, value));
+        return reader_->log(
+            "_read_settings - {0} [{1}] {2} = {3} is not understood, and {4} is missing beside it, so {5}",
+            file_, section, first, value, second, left.words);
+    }
     if (written_first || written_second)
         return say_missing(section, written_first ? second : first, written_first ? first : second, left);
     if (unread.empty()) return;

@@ -83,9 +83,10 @@ public:
     void say_if_beyond(Key section, Key key, double value) const;
     // Says why a family that `pattern` and its partner in the table of known keys name ends before member
     // `number`, when something is written there or later: a member that is not understood (the pattern's
-    // own when `first_understood` is false), or one that is missing, with what that leaves unread.
-    // Says the values of those keys that are written, but that their rule passes over for another, and what
-    // is used, on one line.
+    // own when `first_understood` is false), or one that is missing, with what that leaves unread; a member
+    // of the pattern that is not understood beside a missing partner is said as both. Says the values of
+    // those keys that are written, but that their rule passes over for another, and what is used, on one
+    // line.
     void say_passed_over(Key section, std::span<const Key> keys, std::string_view used) const;
     // Says a key (or keys joined by " and ") missing beside another of its group, which is not read without
     // it.
