@@ -69,7 +69,8 @@ def test_a_listed_driver_needs_no_login(desk, guids, guid, admin):
     sim = desk(guids=guids, guid=guid)
     assert sim.shown("Admin") == (list(COMMANDS) if admin else ["Login"])
     assert password_field(sim).visible is not admin
-    said = [f"_read_settings - [Admin] GUIDs = {guids} is not understood, so nobody is an administrator without a "
+    said = [f"_read_settings - admin settings [Admin] GUIDs = {guids} is not understood, so nobody is an administrator "
+            f"without a "
             "password"] * ("%" in (guids or ""))
     assert logged(sim, "Stewdesk") == said + ["__init__ - You are admin of Marvessa"] * admin
 

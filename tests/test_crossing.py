@@ -193,7 +193,8 @@ def test_a_lap_number_that_cannot_be_read_costs_only_the_messages(leaving):
 def test_the_settings_are_logged_and_the_outline_ends_at_its_first_gap(started):
     sim = started("crossing", **documents(penalty="sg10", Point_5_X=1, Point_5_Y=1))
     assert logged(sim, "Crossing") == [
-        "_read_settings - [Exit_Boxvale_Area] Point_4_X and Point_4_Y are missing, so the outline ends at point 3, and "
+        "_read_settings - track settings [Exit_Boxvale_Area] Point_4_X and Point_4_Y are missing, so the outline ends "
+        "at point 3, and "
         "Point_5_X to Point_5_Y are left unread",
         "_read_settings - normalized_start_position  : 0.02",
         "_read_settings - normalized_end_position    : 0.08",
@@ -219,15 +220,18 @@ def test_the_penalty_setting(started, settings, penalty):
 @pytest.mark.parametrize("keys, said, hint", [
     ({"switch": False}, None, ""),
     ({"switch": None}, None, ""),
-    ({"switch": "yes ; always"}, "[General] ENABLE_CROSSING_PENALTIES = yes ; always is not understood", ""),
+    ({"switch": "yes ; always"}, "penalty settings [General] ENABLE_CROSSING_PENALTIES = yes ; always is not "
+                                 "understood", ""),
     ({"Exit_Line_End_Spline_Position": None}, None, ""),
     ({"Exit_Line_Start_Spline_Position": "0,02"},
-     "[Exit_Boxvale_Area] Exit_Line_Start_Spline_Position = 0,02 is not understood", ""),
-    ({"Exit_Line_End_Spline_Position": 7}, "[Exit_Boxvale_Area] Exit_Line_End_Spline_Position = 7 cannot be used",
+     "track settings [Exit_Boxvale_Area] Exit_Line_Start_Spline_Position = 0,02 is not understood", ""),
+    ({"Exit_Line_End_Spline_Position": 7}, "track settings [Exit_Boxvale_Area] Exit_Line_End_Spline_Position = 7 "
+                                           "cannot be used",
      " (if it is a percent, write 0.07)"),
-    ({"Exit_Line_Start_Spline_Position": 2}, "[Exit_Boxvale_Area] Exit_Line_Start_Spline_Position = 2 cannot be used",
+    ({"Exit_Line_Start_Spline_Position": 2}, "track settings [Exit_Boxvale_Area] Exit_Line_Start_Spline_Position = 2 "
+                                             "cannot be used",
      " (if it is a percent, write 0.02)"),
-    ({"Point_3_Y": "left"}, "[Exit_Boxvale_Area] Point_3_Y = left is not understood", ""),
+    ({"Point_3_Y": "left"}, "track settings [Exit_Boxvale_Area] Point_3_Y = left is not understood", ""),
 ])
 def test_the_control_is_off_without_its_switch_its_window_or_four_points(leaving, keys, said, hint):
     sim = leaving(penalty="sg10", **keys)

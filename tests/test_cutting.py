@@ -567,16 +567,16 @@ def test_the_settings_and_the_usable_zones_are_logged(session):
         "Cutting_Sector_4": triangle})
     points = "[[1.0, 2.0], [3.0, 2.0], [3.0, 5.0]]"
     assert logged(sim, "Cutting") == ["_read_settings - " + line for line in (
-        "[Cutting] PENALTY_TYPE = sg-5 cannot be used, so a drive-through",
+        "penalty settings [Cutting] PENALTY_TYPE = sg-5 cannot be used, so a drive-through",
         "cutting enabled - settings", "enabled_during_safety_car: False", "total_warnings: 2",
         "wheels_out_permitted: 2", "tyre_dirt_level_enabled: False", "min_speed: 50", "seconds_between_cuts: 1",
         "max_cutting_time: 3.0", "min_slow_down_ration: 0.75", "post_cutting_time: 2.0",
         "qual_slow_down_speed_ratio: 0.75", "settings_max_qualify_sector_speed: 200", "penalty: sg - -5",
         "custom_shaders_patch_mandatory: True", f"prohibited_areas: T1 - 0.1 - 0.15 - {points}",
         "qualify_invalid_sectors: -",
-        "[Cutting_Sector_0] Point_2_Z is missing beside Point_2_X = 3, so the zone is left out",
-        "[Cutting_Sector_0] End is missing beside Start = 0.2, so the zone is left out",
-        "[Cutting_Sector_1] End is missing beside Start = 0.2, so the zone keeps its outline alone",
+        "track settings [Cutting_Sector_0] Point_2_Z is missing beside Point_2_X = 3, so the zone is left out",
+        "track settings [Cutting_Sector_0] End is missing beside Start = 0.2, so the zone is left out",
+        "track settings [Cutting_Sector_1] End is missing beside Start = 0.2, so the zone keeps its outline alone",
         f"cutting_sectors:  - None - None - {points}",
         "cutting_sectors:  - 0.9 - 0.1 - []")]
 
@@ -584,8 +584,8 @@ def test_the_settings_and_the_usable_zones_are_logged(session):
 # A limit that is written but not understood is said, and named as what switched cutting off.
 @pytest.mark.parametrize("keys, said", [
     ({"enabled": None}, None),
-    ({"MIN_SPEED": 50.5}, "[Cutting] MIN_SPEED = 50.5"),
-    ({"MIN_SLOW_DOWN_RATIO": "0,8"}, "[Cutting] MIN_SLOW_DOWN_RATIO = 0,8"),
+    ({"MIN_SPEED": 50.5}, "penalty settings [Cutting] MIN_SPEED = 50.5"),
+    ({"MIN_SLOW_DOWN_RATIO": "0,8"}, "penalty settings [Cutting] MIN_SLOW_DOWN_RATIO = 0,8"),
     ({"POST_CUTTING_TIME": None}, None),
 ])
 def test_without_its_switch_or_one_of_its_limits_cutting_is_off(session, keys, said):

@@ -80,7 +80,8 @@ def test_start_up_logs_the_rules_and_builds_the_car_table(control):
                   MAX_ILLEGAL_USES=2, PENALTY_TYPE="sg10", OMIT_CARS="Formula; formula")
     assert logged(sim, "Wingtel") == [
         "__init__ - rulefold.ini - DRS section name: DRS",
-        "_read_settings - [DRS] OMIT_CARS = Formula; formula cannot be used, so \" formula\" with its blank names "
+        "_read_settings - penalty settings [DRS] OMIT_CARS = Formula; formula cannot be used, so \" formula\" with its "
+        "blank names "
         "nothing, and DRS is still controlled for that car", "DRS penalties enabled", "DRS during Safety Car: False",
         "DRS gap: 0.8", "DRS lap: 3", "Min DRS speed: 60", "DRS bonus time: 1.5", "DRS max illegal uses: 2.0",
         "DRS zones: {'detection': 0.3, 'start': 0.35, 'end': 0.45}",
@@ -95,10 +96,11 @@ def test_rules_out_of_bounds_or_missing_get_their_defaults(control):
     sim = control(GAP=0, ENABLED_AFTER_LAPS=1, BONUS_TIME=None, MAX_ILLEGAL_USES="few", PENALTY_TYPE="dsq")
     lines = logged(sim, "Wingtel")
     assert lines[1:7] + lines[9:11] + lines[12:14] + lines[-1:] == [
-        "_read_settings - [Drs] GAP = 0 cannot be used, so 1",
-        "_read_settings - [Drs] ENABLED_AFTER_LAPS = 1 cannot be used, so 2", "Bonus time set to one!",
-        "_read_settings - [Drs] MAX_ILLEGAL_USES = few is not understood, so 1",
-        "Max illegal uses set to one!", "_read_settings - [Drs] PENALTY_TYPE = dsq cannot be used, so a drive-through",
+        "_read_settings - penalty settings [Drs] GAP = 0 cannot be used, so 1",
+        "_read_settings - penalty settings [Drs] ENABLED_AFTER_LAPS = 1 cannot be used, so 2", "Bonus time set to one!",
+        "_read_settings - penalty settings [Drs] MAX_ILLEGAL_USES = few is not understood, so 1",
+        "Max illegal uses set to one!", "_read_settings - penalty settings [Drs] PENALTY_TYPE = dsq cannot be used, so "
+                                        "a drive-through",
         "DRS gap: 1", "DRS lap: 2", "DRS bonus time: 1", "DRS max illegal uses: 1", "DRS penalty: dt - 0"]
 
 
@@ -110,10 +112,12 @@ def test_rules_out_of_bounds_or_missing_get_their_defaults(control):
     ({"zones": [], "GAP": None}, "DRS no penalty - no zone", None),
     ({"zones": document(BACK_STRAIGHT).decode()}, "DRS no penalty - the zones are a text, not bytes", None),
     ({"section": "drs"}, "NO DRS penalty - no gap in settings", None),
-    ({"switch": "on ; SC"}, "DRS penalty not active in settings", "[General] ENABLE_DRS_PENALTIES = on ; SC"),
+    ({"switch": "on ; SC"}, "DRS penalty not active in settings", "penalty settings [General] ENABLE_DRS_PENALTIES = "
+                                                                  "on ; SC"),
     ({"ENABLED_AFTER_LAPS": 2.5, "MIN_SPEED": None}, "NO DRS penalty - no lap in settings",
-     "[Drs] ENABLED_AFTER_LAPS = 2.5"),
-    ({"MIN_SPEED": 80.5, "BONUS_TIME": None}, "NO DRS penalty - no min speed in settings", "[Drs] MIN_SPEED = 80.5"),
+     "penalty settings [Drs] ENABLED_AFTER_LAPS = 2.5"),
+    ({"MIN_SPEED": 80.5, "BONUS_TIME": None}, "NO DRS penalty - no min speed in settings", "penalty settings [Drs] "
+                                                                                           "MIN_SPEED = 80.5"),
 ])
 def test_the_first_obstacle_switches_drs_control_off(control, settings, reason, said):
     sim = control(**settings)

@@ -270,7 +270,8 @@ def test_the_operations_that_only_scripts_use(session):
 def test_the_thresholds_are_logged(session):
     sim = session(blue_flag={"RACE_TIME_THRESHOLD": 3, "RACE_MIN_SPEED": 40, "QUALIFY_MIN_SPEED": 50.5})
     assert logged(sim, "Cars_On_The_Track") == ["__init__ - cars_count: 3"] + ["_read_settings - " + line for line in [
-        "[Blue_Flag] QUALIFY_MIN_SPEED = 50.5 is not understood, so 30", f"QUALIFY spline_threshold: {347.22222222222223 / 5000}", "QUALIFY distance_threshold: 347.22222222222223",
+        "penalty settings [Blue_Flag] QUALIFY_MIN_SPEED = 50.5 is not understood, so 30", f"QUALIFY spline_threshold: "
+                                                                                          f"{347.22222222222223 / 5000}", "QUALIFY distance_threshold: 347.22222222222223",
         "QUALIFY time_threshold: 2.5", "QUALIFY speed_trigger_threshold: 30", "end_outlap_norm_position: 1.0",
         f"RACE spline_threshold: {416.66666666666663 / 5000}", "RACE distance_threshold: 416.66666666666663",
         "RACE time_threshold: 3.0", "RACE speed_trigger_threshold: 40"]]

@@ -133,8 +133,10 @@ def test_a_verdict_that_fails_half_way_is_not_given_again(grid):
 
 @pytest.mark.parametrize("steps, read, description, said", [
     ({**LADDER, **OLD_LADDER}, [["dt", 0, 20], ["sg", 5, 50], ["dt", 0, 60], ["dsq", 0, 999999999]],
-     "dt,20,sg5,50,dt,60,dsq,999", ["[Launchet] PENALTY_TYPE_2 = 30 cannot be used, so a drive-through",
-                                    "[Launchet] DRIVE_THROUGH_SPEED_LIMIT = 10, STOPNGO_10_SPEED_LIMIT = 20 and "
+     "dt,20,sg5,50,dt,60,dsq,999", ["penalty settings [Launchet] PENALTY_TYPE_2 = 30 cannot be used, so a "
+                                    "drive-through",
+                                    "penalty settings [Launchet] DRIVE_THROUGH_SPEED_LIMIT = 10, "
+                                    "STOPNGO_10_SPEED_LIMIT = 20 and "
                                     "STOPNGO_20_SPEED_LIMIT = 30 are not used, so the numbered steps hold"]),
     ({}, [["dt", 0, 999999999], ["sg10", 10, 999999999], ["sg20", 20, 999999999], ["sg30", 30, 999999999]],
      "dt,999,sg10,999,sg20,999,sg30,999", []),

@@ -467,7 +467,7 @@ def test_a_new_penalty_does_not_inherit_the_removal_of_a_served_one(race):
 
 @pytest.mark.parametrize("laps, seconds, read, said", [
     (5, 30, (5, 30), []), (5, None, (3, 20), []),
-    (1000, 1, (254, 1), ["[General] LAPS_TO_TAKE_PENALTY = 1000 cannot be used, so 254"]),
+    (1000, 1, (254, 1), ["penalty settings [General] LAPS_TO_TAKE_PENALTY = 1000 cannot be used, so 254"]),
 ])
 def test_laps_and_seconds_are_read_together(race, laps, seconds, read, said):
     sim = race({"LAPS_TO_TAKE_PENALTY": laps, "PENALTY_SECONDS": seconds, "LAST_LAPS_WITHOUT_PENALTY": 2},

@@ -132,7 +132,8 @@ def test_settings_that_lack_their_partner_are_ignored(on_track):
     lonely = {**PIT_LANE, "End_Spline_Position": None}
     sim = on_track(**lonely, Force_In_Boxvale=1, Start_Penalty_Spline_Position=0.96, Double_Outlap=1)
     assert logged(sim, "Boxvale") == [
-        "_read_settings - [Boxvale] End_Penalty_Spline_Position is missing beside Start_Penalty_Spline_Position = "
+        "_read_settings - track settings [Boxvale] End_Penalty_Spline_Position is missing beside "
+        "Start_Penalty_Spline_Position = "
         "0.96, so the usual serving lines hold", "_read_settings - qualify_double_outlap: True"]
     assert not (sim.app.boxvale.start_position_set or sim.app.boxvale.penalty_start_position_set)
     assert not on_track(**PIT_LANE, Double_Outlap=1).app.boxvale.qualify_double_outlap

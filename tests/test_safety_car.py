@@ -82,11 +82,13 @@ def marks(light_off=None, start=None, delay=None, **more):
     ((0.99, 0), (0.7, 0.95, 4), True, (0.99, 1.01, 0.0, 3), []),
     ((0.5, None, 2), (0.7, 0.95, 4), False, (0.7, 0.72, 0.95, 4.0), []),
     ((None, 0.9, 2), ("soon", 0.95), False, (0.6, 0.62, 0.95, 3),
-     ["[Safety_Car] NORMALIZED_LIGHT_OFF_POSITION = soon is not understood, so 0.6"]),
+     ["track settings [Safety_Car] NORMALIZED_LIGHT_OFF_POSITION = soon is not understood, so 0.6"]),
     (("0,5", 0.9, 2), (0.7, 0.95, "3 s"), False, (0.7, 0.72, 0.95, 3),
-     ["[Safety_Car] NORMALIZED_LIGHT_OFF_POSITION = 0,5 is not understood, so the track's marks are used",
-      "[Safety_Car] GREEN_LIGHT_DELAY = 3 s is not understood, so 3"]),
-    ((0.5, 0.9, "2,5"), (), True, (0.5, 0.52, 0.9, 3), ["[Safety_Car] GREEN_LIGHT_DELAY = 2,5 is not understood, so 3"]),
+     ["admin settings [Safety_Car] NORMALIZED_LIGHT_OFF_POSITION = 0,5 is not understood, so the track's marks are "
+      "used",
+      "track settings [Safety_Car] GREEN_LIGHT_DELAY = 3 s is not understood, so 3"]),
+    ((0.5, 0.9, "2,5"), (), True, (0.5, 0.52, 0.9, 3), ["admin settings [Safety_Car] GREEN_LIGHT_DELAY = 2,5 is not "
+                                                        "understood, so 3"]),
     ((), (), False, (0.6, 0.62, 0.99, 3), []),
 ])
 def test_the_admin_s_marks_hold_over_the_track_s_only_as_a_pair(started, admin, track, override, used, said):
@@ -102,7 +104,8 @@ def test_the_admin_s_marks_hold_over_the_track_s_only_as_a_pair(started, admin, 
 
 @pytest.mark.parametrize("admin", ["", marks(0.5, 0.9, RACE_START_BEHIND_SC="perhaps")])
 def test_without_settings_the_start_is_a_standing_one(started, admin):
-    said = ["_read_settings - [Safety_Car] RACE_START_BEHIND_SC = perhaps is not understood, so no"] * bool(admin)
+    said = ["_read_settings - admin settings [Safety_Car] RACE_START_BEHIND_SC = perhaps is not understood, so "
+            "no"] * bool(admin)
     assert logged(started("pacemond", admin=admin, cars=2), "Safety_Car") == [
         "__init__ - cars_count: 2", "__init__ - track length: 5000.0",
         "__init__ - normalized_restart_position_min: 0.999", "__init__ - normalized_restart_position_max: 0.01",

@@ -132,24 +132,30 @@ def test_the_app_is_mandatory_by_switch_or_else_by_version(started, switch, vers
 def test_the_no_penalty_list(started, guid, guids, ids, exempt):
     sim = started(admin=ini(No_Penalty={"GUIDs": guids, "ID": ids}), doubles={"driver_steam_guid": guid})
     assert sim.app.rulefold._get_guid_no_penalty() is sim.app.penalties._get_guid_no_penalty() is exempt
-    said = ["_read_settings - [No_Penalty] GUIDs = % is not understood, so the ID list is read"] * (guids == "%") + [
-        "_read_settings - [No_Penalty] ID = 1001 is not used, so the list is that of GUIDs"] * (guids == "")
+    said = ["_read_settings - admin settings [No_Penalty] GUIDs = % is not understood, so the ID list is "
+            "read"] * (guids == "%") + [
+        "_read_settings - admin settings [No_Penalty] ID = 1001 is not used, so the list is that of "
+        "GUIDs"] * (guids == "")
     assert logged(sim, "Rulefold") == said + ["_ac_main - NO penalty/check for this GUID!!!"] * exempt
     assert ("_read_settings - NO penalty/check for this GUID!!!" in logged(sim, "Penalties")) is exempt
 
 
 # In the example settings, which are all understood, one line is written otherwise.
 @pytest.mark.parametrize("text, line, written, reader, instead", [
-    ("rules", "PENALTY_TYPE = 5", "DSQ", "Cutting: [Cutting] PENALTY_TYPE", "a drive-through"),
-    ("rules", "PENALTY_TYPE = 10", "SG10", "Crossing: [Crossing] PENALTY_TYPE", "a drive-through"),
-    ("rules", "PENALTY_TYPE = dt", "sg 10s", "Wingtel: [Drs] PENALTY_TYPE", "a drive-through"),
-    ("rules", "PENALTY_TYPE_1 = dt", "Dt", "Speeding: [Speeding] PENALTY_TYPE_1", "a drive-through"),
-    ("rules", "PENALTY_TYPE_1 = sg10", "sg 10 s", "Launchet: [Launchet] PENALTY_TYPE_1", "a drive-through"),
-    ("rules", "BOXVALE_SPEED = 80", "80.0", "Speeding: [Speeding] BOXVALE_SPEED", "speeding is off"),
-    ("rules", "BOXVALE_SPEED = 80", "80 ; km/h", "Speeding: [Speeding] BOXVALE_SPEED", "speeding is off"),
-    ("track", "End_Spline_Position = 0.04", "0,04", "Boxvale: [Boxvale] End_Spline_Position",
+    ("rules", "PENALTY_TYPE = 5", "DSQ", "Cutting: penalty settings [Cutting] PENALTY_TYPE", "a drive-through"),
+    ("rules", "PENALTY_TYPE = 10", "SG10", "Crossing: penalty settings [Crossing] PENALTY_TYPE", "a drive-through"),
+    ("rules", "PENALTY_TYPE = dt", "sg 10s", "Wingtel: penalty settings [Drs] PENALTY_TYPE", "a drive-through"),
+    ("rules", "PENALTY_TYPE_1 = dt", "Dt", "Speeding: penalty settings [Speeding] PENALTY_TYPE_1", "a drive-through"),
+    ("rules", "PENALTY_TYPE_1 = sg10", "sg 10 s", "Launchet: penalty settings [Launchet] PENALTY_TYPE_1", "a "
+                                                                                                          "drive-through"),
+    ("rules", "BOXVALE_SPEED = 80", "80.0", "Speeding: penalty settings [Speeding] BOXVALE_SPEED", "speeding is off"),
+    ("rules", "BOXVALE_SPEED = 80", "80 ; km/h", "Speeding: penalty settings [Speeding] BOXVALE_SPEED", "speeding is "
+                                                                                                        "off"),
+    ("track", "End_Spline_Position = 0.04", "0,04", "Boxvale: track settings [Boxvale] End_Spline_Position",
      "the pit lane is learned"),
-    ("track", "Start_Position_X = 4750", "4750,5", "Boxvale: [Boxvale] Start_Position_X", "the pit entry is learned"),
+    ("track", "Start_Position_X = 4750", "4750,5", "Boxvale: track settings [Boxvale] Start_Position_X", "the pit "
+                                                                                                         "entry is "
+                                                                                                         "learned"),
 ])
 def test_a_value_that_is_not_understood_is_said_with_what_is_used_instead(simulator, text, line, written, reader,
                                                                            instead):
@@ -161,6 +167,10 @@ def test_a_value_that_is_not_understood_is_said_with_what_is_used_instead(simula
     component, key = reader.split(": ")
     assert [entry for entry in sim.log if "not understood" in entry] == [
         f"{component}: _read_settings - {key} = {written} is not understood, so {instead}"]
+
+
+# Each text of the settings by the name that its lines give it.
+FILE_NAMES = {"rules": "penalty settings", "admin": "admin settings", "track": "track settings"}
 
 
 def written_keys():
@@ -191,22 +201,26 @@ def test_every_key_that_is_written_but_not_understood_is_said(simulator, text, n
     with contextlib.suppress(ValueError, configparser.Error):  # the one required switch stops the start-up
         sim.start()
     said = [line.split(": ", 1)[1] for line in sim.log if "not understood" in line]
-    assert len(said) == 1 and said[0].startswith(f"_read_settings - [{section}] {key} = {written} is not understood, so ")
+    assert len(said) == 1 and said[0].startswith(f"_read_settings - {FILE_NAMES[text]} [{section}] {key} = {written} "
+                                                 f"is not understood, so ")
 
 
 # In the example settings, whose every section and key is read, one line is written otherwise.
 @pytest.mark.parametrize("text, line, written, said", [
-    ("track", "[Boxvale]", "[boxvale]", "[boxvale] is read by no rule"),
-    ("rules", "BOXVALE_SPEED = 80", "BOXVALE_SPEEED = 80", "[Speeding] BOXVALE_SPEEED is read by no rule"),
+    ("track", "[Boxvale]", "[boxvale]", "track settings [boxvale] is read by no rule"),
+    ("rules", "BOXVALE_SPEED = 80", "BOXVALE_SPEEED = 80", "penalty settings [Speeding] BOXVALE_SPEEED is read by no "
+                                                           "rule"),
     ("rules", "BOXVALE_SPEED = 80", "boxvale_speed = 80", None),
-    ("rules", "PENALTY_TYPE_3 = dsq", "PENALTY_TYPE_03 = dsq", "[Speeding] PENALTY_TYPE_03 is read by no rule"),
-    ("track", "[Cutting_Sector_0]", "[Cutting_Sector_1]", "[Cutting_Sector_1] is read by no rule"),
+    ("rules", "PENALTY_TYPE_3 = dsq", "PENALTY_TYPE_03 = dsq", "penalty settings [Speeding] PENALTY_TYPE_03 is read by "
+                                                               "no rule"),
+    ("track", "[Cutting_Sector_0]", "[Cutting_Sector_1]", "track settings [Cutting_Sector_1] is read by no rule"),
     ("track", "Point_2_X = 1550", "Point_5_X = 1550", None),  # said as where the outline ends
-    ("track", "[Cutting_Sector_0]", "[Cutting_Sector]", "[Cutting_Sector] is read by no rule"),
-    ("track", "Point_2_Z = 40", "Point_2_Y = 40", "[Prohibited_Sector_0] Point_2_Y is read by no rule"),
-    ("admin", "CAR_WIDTH = 1.9", "CAR_WIDTH = 1.9\nCAR_HEIGHT = 1.2", "[Orbisca] CAR_HEIGHT is read by no rule"),
+    ("track", "[Cutting_Sector_0]", "[Cutting_Sector]", "track settings [Cutting_Sector] is read by no rule"),
+    ("track", "Point_2_Z = 40", "Point_2_Y = 40", "track settings [Prohibited_Sector_0] Point_2_Y is read by no rule"),
+    ("admin", "CAR_WIDTH = 1.9", "CAR_WIDTH = 1.9\nCAR_HEIGHT = 1.2", "admin settings [Orbisca] CAR_HEIGHT is read by "
+                                                                      "no rule"),
     ("admin", "# [Blue_Flag]\n# RACE_TIME_THRESHOLD = 2.5", "[Blue_Flag]\nRACE_MIN_SPEED = 30",
-     "[Blue_Flag] RACE_MIN_SPEED is read by no rule"),
+     "admin settings [Blue_Flag] RACE_MIN_SPEED is read by no rule"),
 ])
 def test_a_section_or_a_key_that_no_rule_reads_is_said(simulator, text, line, written, said):
     settings = read_settings()
@@ -220,24 +234,32 @@ def test_a_section_or_a_key_that_no_rule_reads_is_said(simulator, text, line, wr
 
 # In the example settings, which can all be used, one value is written that its rule can read but not use.
 @pytest.mark.parametrize("text, line, written, said", [
-    ("rules", "WHEELS_OUT = 2", "4", "Cutting: [Cutting] WHEELS_OUT = 4 cannot be used, so no cut is ever seen"),
+    ("rules", "WHEELS_OUT = 2", "4", "Cutting: penalty settings [Cutting] WHEELS_OUT = 4 cannot be used, so no cut is "
+                                     "ever seen"),
     ("rules", "PENALTY_SECONDS = 20", "-20",
-     "Penalties: [General] PENALTY_SECONDS = -20 cannot be used, so a penalty open at the flag takes seconds off"),
-    ("rules", "PENALTY_TYPE = 5", "sg0", "Cutting: [Cutting] PENALTY_TYPE = sg0 cannot be used, so a drive-through"),
-    ("rules", "PENALTY_TYPE = 5", "dsq", "Cutting: [Cutting] PENALTY_TYPE = dsq cannot be used, so a drive-through"),
+     "Penalties: penalty settings [General] PENALTY_SECONDS = -20 cannot be used, so a penalty open at the flag takes "
+     "seconds off"),
+    ("rules", "PENALTY_TYPE = 5", "sg0", "Cutting: penalty settings [Cutting] PENALTY_TYPE = sg0 cannot be used, so a "
+                                         "drive-through"),
+    ("rules", "PENALTY_TYPE = 5", "dsq", "Cutting: penalty settings [Cutting] PENALTY_TYPE = dsq cannot be used, so a "
+                                         "drive-through"),
     ("rules", "PENALTY_TYPE = 10", "sg-10",
-     "Crossing: [Crossing] PENALTY_TYPE = sg-10 cannot be used, so a drive-through"),
-    ("rules", "PENALTY_TYPE = dt", "-5", "Wingtel: [Drs] PENALTY_TYPE = -5 cannot be used, so 0 seconds"),
+     "Crossing: penalty settings [Crossing] PENALTY_TYPE = sg-10 cannot be used, so a drive-through"),
+    ("rules", "PENALTY_TYPE = dt", "-5", "Wingtel: penalty settings [Drs] PENALTY_TYPE = -5 cannot be used, so 0 "
+                                         "seconds"),
     ("rules", "PENALTY_TYPE_2 = sg10", "sg70000",
-     "Speeding: [Speeding] PENALTY_TYPE_2 = sg70000 cannot be used, so a stop & go of 65535 seconds"),
+     "Speeding: penalty settings [Speeding] PENALTY_TYPE_2 = sg70000 cannot be used, so a stop & go of 65535 seconds"),
     ("rules", "PENALTY_TYPE_1 = sg10", "20",
-     "Launchet: [Launchet] PENALTY_TYPE_1 = 20 cannot be used, so a drive-through"),
+     "Launchet: penalty settings [Launchet] PENALTY_TYPE_1 = 20 cannot be used, so a drive-through"),
     ("track", "Start_Spline_Position = 0.95", "1.95",
-     "Boxvale: [Boxvale] Start_Spline_Position = 1.95 cannot be used, so the pit entry is learned (if it is a percent, write 0.0195)"),
+     "Boxvale: track settings [Boxvale] Start_Spline_Position = 1.95 cannot be used, so the pit entry is learned (if "
+     "it is a percent, write 0.0195)"),
     ("track", "Exit_Line_End_Spline_Position = 0.07", "-0.07",
-     "Crossing: [Exit_Boxvale_Area] Exit_Line_End_Spline_Position = -0.07 cannot be used, so crossing is off"),
+     "Crossing: track settings [Exit_Boxvale_Area] Exit_Line_End_Spline_Position = -0.07 cannot be used, so crossing "
+     "is off"),
     ("drs_zones", "DETECTION = 0.50", "1.5",
-     "Wingtel: DRS zone 0: DETECTION = 1.5 cannot be used, so the zone is left out (if it is a percent, write 0.015)"),
+     "Wingtel: DRS zones [ZONE_0] DETECTION = 1.5 cannot be used, so the zone is left out (if it is a percent, write "
+     "0.015)"),
 ])
 def test_a_value_that_its_rule_cannot_use_is_said_with_what_it_becomes(simulator, text, line, written, said):
     settings = read_settings()

@@ -235,26 +235,31 @@ def test_a_penalty_setting_is_read_exactly_or_is_a_drive_through(on_track):
 @pytest.mark.parametrize("settings, enabled, limit, description, said", [
     ({"steps": {**LADDER, **OLD_LADDER}}, True, 80, "5,85,dt,95,sg15,120,dsq,999", []),
     ({"steps": {**LADDER, "PENALTY_TYPE_2": None}}, True, 80, "5,85,dt,999",
-     ["[Speeding] PENALTY_TYPE_2 is missing beside SPEED_LIMIT_PENALTY_2 = 120, so the ladder ends at step 1, which "
+     ["penalty settings [Speeding] PENALTY_TYPE_2 is missing beside SPEED_LIMIT_PENALTY_2 = 120, so the ladder ends at "
+      "step 1, which "
       "then takes every speed above 85 km/h, and PENALTY_TYPE_3 to SPEED_LIMIT_PENALTY_3 are left unread"]),
     ({"steps": ladder(("-5", 1000), ("dt", 0), ("dsq", 80.0))}, True, 80, "-5,999,dt,999",
-     ["[Speeding] SPEED_LIMIT_PENALTY_2 = 80.0 is not understood, so the ladder ends at step 1, which then takes "
+     ["penalty settings [Speeding] SPEED_LIMIT_PENALTY_2 = 80.0 is not understood, so the ladder ends at step 1, which "
+      "then takes "
       "every speed above 1000 km/h"]),
     ({"steps": {"PENALTY_TYPE_0": "dsq", **OLD_LADDER}}, True, 80, "dt,90,sg10,100,sg20,110,sg30,999",
-     ["[Speeding] SPEED_LIMIT_PENALTY_0 is missing beside PENALTY_TYPE_0 = dsq, so the old limits hold"]),
+     ["penalty settings [Speeding] SPEED_LIMIT_PENALTY_0 is missing beside PENALTY_TYPE_0 = dsq, so the old limits "
+      "hold"]),
     ({"steps": {**ladder(("5", "86 ; km/h")), **OLD_LADDER}}, True, 80, "dt,90,sg10,100,sg20,110,sg30,999",
-     ["[Speeding] SPEED_LIMIT_PENALTY_0 = 86 ; km/h is not understood, so the old limits hold"]),
+     ["penalty settings [Speeding] SPEED_LIMIT_PENALTY_0 = 86 ; km/h is not understood, so the old limits hold"]),
     ({"steps": ladder(("5", "86 ; km/h"))}, False, 80, "dt,0,sg10,0,sg20,0,sg30,999",
-     ["[Speeding] SPEED_LIMIT_PENALTY_0 = 86 ; km/h is not understood, so speeding is off",
-      "speeding NOT enabled: [Speeding] SPEED_LIMIT_PENALTY_0 = 86 ; km/h"]),
+     ["penalty settings [Speeding] SPEED_LIMIT_PENALTY_0 = 86 ; km/h is not understood, so speeding is off",
+      "speeding NOT enabled: penalty settings [Speeding] SPEED_LIMIT_PENALTY_0 = 86 ; km/h"]),
     ({"steps": old_ladder(90, 100)}, False, 80, "dt,0,sg10,0,sg20,0,sg30,999",
-     ["[Speeding] STOPNGO_20_SPEED_LIMIT is missing beside DRIVE_THROUGH_SPEED_LIMIT = 90, so speeding is off",
-      "speeding NOT enabled: [Speeding] STOPNGO_20_SPEED_LIMIT missing"]),
+     ["penalty settings [Speeding] STOPNGO_20_SPEED_LIMIT is missing beside DRIVE_THROUGH_SPEED_LIMIT = 90, so "
+      "speeding is off",
+      "speeding NOT enabled: penalty settings [Speeding] STOPNGO_20_SPEED_LIMIT missing"]),
     ({"steps": old_ladder(90, 100, "110 km/h")}, False, 80, "dt,0,sg10,0,sg20,0,sg30,999",
-     ["[Speeding] STOPNGO_20_SPEED_LIMIT = 110 km/h is not understood, so speeding is off",
-      "speeding NOT enabled: [Speeding] STOPNGO_20_SPEED_LIMIT = 110 km/h"]),
-    ({"limit": "fast"}, False, 0, "", ["[Speeding] BOXVALE_SPEED = fast is not understood, so speeding is off",
-                                       "speeding NOT enabled: [Speeding] BOXVALE_SPEED = fast"]),
+     ["penalty settings [Speeding] STOPNGO_20_SPEED_LIMIT = 110 km/h is not understood, so speeding is off",
+      "speeding NOT enabled: penalty settings [Speeding] STOPNGO_20_SPEED_LIMIT = 110 km/h"]),
+    ({"limit": "fast"}, False, 0, "", ["penalty settings [Speeding] BOXVALE_SPEED = fast is not understood, so "
+                                       "speeding is off",
+                                       "speeding NOT enabled: penalty settings [Speeding] BOXVALE_SPEED = fast"]),
     ({"switch": None}, False, 0, "", ["speeding NOT enabled"]),
 ])
 def test_the_control_needs_its_switch_a_limit_and_a_ladder(on_track, settings, enabled, limit, description, said):
@@ -270,17 +275,19 @@ def test_the_control_needs_its_switch_a_limit_and_a_ladder(on_track, settings, e
 
 @pytest.mark.parametrize("no_entry, line, said", [
     ({"Start": 0.5, **outline((0, 0), (4, 0), (2, 4.5), (7,))}, ": 0.5 - [[0.0, 0.0], [4.0, 0.0], [2.0, 4.5]]",
-     ["[No_Entry_Boxvale_Area] Point_3_Z is missing beside Point_3_X = 7, so the outline ends at point 2"]),
+     ["track settings [No_Entry_Boxvale_Area] Point_3_Z is missing beside Point_3_X = 7, so the outline ends at point "
+      "2"]),
     (outline((0, 0), (4, 0), (2, 4.5)), ": None - [[0.0, 0.0], [4.0, 0.0], [2.0, 4.5]]",
-     ["[No_Entry_Boxvale_Area] Start is missing beside Point_0_X = 0, so no car is ever seen in the area, and the "
+     ["track settings [No_Entry_Boxvale_Area] Start is missing beside Point_0_X = 0, so no car is ever seen in the "
+      "area, and the "
       "approach display also shows to a car that stays out"]),
     ({"Start": 0.5, **outline((0, 0), (4, 0))}, " not defined", []),
 ])
 def test_the_settings_are_logged_as_read(on_track, no_entry, line, said):
     sim = on_track(ladder(("sg-5", 90), ("70000", 100)), no_entry=no_entry)
     assert logged(sim, "Speeding") == ["_read_settings - " + text for text in [
-        "[Speeding] PENALTY_TYPE_0 = sg-5 cannot be used, so a drive-through",
-        "[Speeding] PENALTY_TYPE_1 = 70000 cannot be used, so 65535 seconds", *said,
+        "penalty settings [Speeding] PENALTY_TYPE_0 = sg-5 cannot be used, so a drive-through",
+        "penalty settings [Speeding] PENALTY_TYPE_1 = 70000 cannot be used, so 65535 seconds", *said,
         "speeding enabled - settings", "speed_limit: 80",
         "new tab penalties: [['sg', -5, 90], ['time', 70000, 999999999]]", "No_Entry_Boxvale_Area" + line]]
 

@@ -69,158 +69,212 @@ def test_the_rules_that_the_settings_switch_off_are_named_before_the_timeline(tm
     assert (result.returncode, result.stderr) == (0, "")
     in_force, off, *said = result.stdout.splitlines()[:6]
     assert in_force == "Rules in force: the pit-exit line, drive-throughs and stop & gos"
-    assert off.startswith("Rules off: cutting, pit-lane speeding (by [Speeding] BOXVALE_SPEED = 80.0), "
-                          "DRS (by [Drs] GAP = 1,0) (")
-    assert said == ["Rulefold: _read_settings - [Cutting] WHEEL_OUT is read by no rule",
-                    "Speeding: _read_settings - [Speeding] BOXVALE_SPEED = 80.0 is not understood, so speeding is off",
-                    "Crossing: _read_settings - [Crossing] PENALTY_TYPE = SG10 is not understood, so a drive-through",
-                    "Wingtel: _read_settings - [Drs] GAP = 1,0 is not understood, so DRS is not controlled"]
+    assert off.startswith("Rules off: cutting, pit-lane speeding (by penalty settings [Speeding] BOXVALE_SPEED = "
+                          "80.0), "
+                          "DRS (by penalty settings [Drs] GAP = 1,0) (")
+    assert said == ["Rulefold: _read_settings - penalty settings [Cutting] WHEEL_OUT is read by no rule",
+                    "Speeding: _read_settings - penalty settings [Speeding] BOXVALE_SPEED = 80.0 is not understood, so "
+                    "speeding is off",
+                    "Crossing: _read_settings - penalty settings [Crossing] PENALTY_TYPE = SG10 is not understood, so "
+                    "a drive-through",
+                    "Wingtel: _read_settings - penalty settings [Drs] GAP = 1,0 is not understood, so DRS is not "
+                    "controlled"]
 
 
 # Each row writes one setting of the examples as organisers do; the weekend says it before its timeline.
 @pytest.mark.parametrize("text, lines, said", [
-    ("track", {"Start = 0.28": "Start = 0,28"}, ["Cutting: _read_settings - [Cutting_Sector_0] Start = 0,28 is not "
+    ("track", {"Start = 0.28": "Start = 0,28"}, ["Cutting: _read_settings - track settings [Cutting_Sector_0] Start = "
+                                                 "0,28 is not "
                                                  "understood, so the zone is left out, and cuts count everywhere"]),
     ("track", {"Point_2_Z = 40": "Point_2_Z = 40,0"},
-     ["Cutting: _read_settings - [Prohibited_Sector_0] Point_2_Z = 40,0 is not understood, so the area is left out, "
+     ["Cutting: _read_settings - track settings [Prohibited_Sector_0] Point_2_Z = 40,0 is not understood, so the area "
+      "is left out, "
       "and run-off passes are not penalised"]),
     ("rules", {"SPEED_LIMIT_PENALTY_1 = 95": "SPEED_LIMIT_PENALTY_1 = 95 ; km/h"},
-     ["Speeding: _read_settings - [Speeding] SPEED_LIMIT_PENALTY_1 = 95 ; km/h is not understood, so the ladder ends "
+     ["Speeding: _read_settings - penalty settings [Speeding] SPEED_LIMIT_PENALTY_1 = 95 ; km/h is not understood, so "
+      "the ladder ends "
       "at step 0, which then takes every speed"]),
     ("rules", {"SPEED_LIMIT_PENALTY_0 = 86": "SPEED_LIMIT_PENALTY_0 = 86 ; km/h"},
-     ["Rules off: pit-lane speeding (by [Speeding] SPEED_LIMIT_PENALTY_0 = 86 ; km/h) (each by its switch, or by a "
+     ["Rules off: pit-lane speeding (by penalty settings [Speeding] SPEED_LIMIT_PENALTY_0 = 86 ; km/h) (each by its "
+      "switch, or by a "
       "setting that it needs and cannot read)",
-      "Speeding: _read_settings - [Speeding] SPEED_LIMIT_PENALTY_0 = 86 ; km/h is not understood, so speeding is off"]),
+      "Speeding: _read_settings - penalty settings [Speeding] SPEED_LIMIT_PENALTY_0 = 86 ; km/h is not understood, so "
+      "speeding is off"]),
     ("rules", {"SPEED_LIMIT_PENALTY_0 = 30": "SPEED_LIMIT_PENALTY_0 = 30 ; km/h"},
-     ["Launchet: _read_settings - [Launchet] SPEED_LIMIT_PENALTY_0 = 30 ; km/h is not understood, so a drive-through "
+     ["Launchet: _read_settings - penalty settings [Launchet] SPEED_LIMIT_PENALTY_0 = 30 ; km/h is not understood, so "
+      "a drive-through "
       "at any speed"]),
     ("rules", {"LAPS_TO_TAKE_PENALTY = 3": "LAPS_TO_TAKE_PENALTY = 2 ; laps", "PENALTY_SECONDS = 20": "PENALTY_SECONDS = 30"},
-     ["Penalties: _read_settings - [General] LAPS_TO_TAKE_PENALTY = 2 ; laps is not understood, so 3 and 20"]),
+     ["Penalties: _read_settings - penalty settings [General] LAPS_TO_TAKE_PENALTY = 2 ; laps is not understood, so 3 "
+      "and 20"]),
     ("admin", {"RACE_START_BEHIND_SC = no": "RACE_START_BEHIND_SC = yes ; rolling start"},
-     ["Safety_Car: _read_settings - [Safety_Car] RACE_START_BEHIND_SC = yes ; rolling start is not understood, so no"]),
+     ["Safety_Car: _read_settings - admin settings [Safety_Car] RACE_START_BEHIND_SC = yes ; rolling start is not "
+      "understood, so no"]),
     ("rules", {"ENABLED_DURING_SAFETY_CAR = no\n# Default: dt.": "ENABLED_DURING_SAFETY_CAR = yes ; SC too\n# Default: dt."},
-     ["Wingtel: _read_settings - [Drs] ENABLED_DURING_SAFETY_CAR = yes ; SC too is not understood, so no"]),
+     ["Wingtel: _read_settings - penalty settings [Drs] ENABLED_DURING_SAFETY_CAR = yes ; SC too is not understood, so "
+      "no"]),
     ("rules", {"RACE_TIME_THRESHOLD = 2.5": "RACE_TIME_THRESHOLD = 1,5"},
-     ["Cars_On_The_Track: _read_settings - [Blue_Flag] RACE_TIME_THRESHOLD = 1,5 is not understood, so 2.5"]),
+     ["Cars_On_The_Track: _read_settings - penalty settings [Blue_Flag] RACE_TIME_THRESHOLD = 1,5 is not understood, "
+      "so 2.5"]),
     ("track", {"End_Outlap_Norm_Position = 0.85": "End_Outlap_Norm_Position = 0,85"},
-     ["Cars_On_The_Track: _read_settings - [Qualify_Blue_Flag] End_Outlap_Norm_Position = 0,85 is not understood, "
+     ["Cars_On_The_Track: _read_settings - track settings [Qualify_Blue_Flag] End_Outlap_Norm_Position = 0,85 is not "
+      "understood, "
       "so 1.0"]),
     ("rules", {"MIN_SLOW_DOWN_RATIO = 0.8": "MIN_SLOW_DOWN_RATIO = 0,8"},
-     ["Rules off: cutting (by [Cutting] MIN_SLOW_DOWN_RATIO = 0,8) (each by its switch, or by a setting that it needs "
+     ["Rules off: cutting (by penalty settings [Cutting] MIN_SLOW_DOWN_RATIO = 0,8) (each by its switch, or by a "
+      "setting that it needs "
       "and cannot read)",
-      "Cutting: _read_settings - [Cutting] MIN_SLOW_DOWN_RATIO = 0,8 is not understood, so cutting is off"]),
+      "Cutting: _read_settings - penalty settings [Cutting] MIN_SLOW_DOWN_RATIO = 0,8 is not understood, so cutting is "
+      "off"]),
     ("track", {"Exit_Line_Start_Spline_Position = 0.02": "Exit_Line_Start_Spline_Position = 0,02"},
-     ["Rules off: the pit-exit line (by [Exit_Boxvale_Area] Exit_Line_Start_Spline_Position = 0,02) (each by its "
+     ["Rules off: the pit-exit line (by track settings [Exit_Boxvale_Area] Exit_Line_Start_Spline_Position = 0,02) "
+      "(each by its "
       "switch, or by a setting that it needs and cannot read)",
-      "Crossing: _read_settings - [Exit_Boxvale_Area] Exit_Line_Start_Spline_Position = 0,02 is not understood, so "
+      "Crossing: _read_settings - track settings [Exit_Boxvale_Area] Exit_Line_Start_Spline_Position = 0,02 is not "
+      "understood, so "
       "crossing is off"]),
     ("rules", {"PENALTY_TYPE = 10": "PENALTY_TYPE = dsq"},
-     ["Crossing: _read_settings - [Crossing] PENALTY_TYPE = dsq cannot be used, so a drive-through"]),
+     ["Crossing: _read_settings - penalty settings [Crossing] PENALTY_TYPE = dsq cannot be used, so a drive-through"]),
     ("rules", {"WHEELS_OUT = 2": "WHEELS_OUT = 5"},
-     ["Cutting: _read_settings - [Cutting] WHEELS_OUT = 5 cannot be used, so no cut is ever seen"]),
-    ("track", {"[Boxvale]": "[boxvale]"}, ["Circfold: _read_settings - [boxvale] is read by no rule"]),
+     ["Cutting: _read_settings - penalty settings [Cutting] WHEELS_OUT = 5 cannot be used, so no cut is ever seen"]),
+    ("track", {"[Boxvale]": "[boxvale]"}, ["Circfold: _read_settings - track settings [boxvale] is read by no rule"]),
     ("track", {"Exit_Line_End_Spline_Position = 0.07": "Exit_Line_End_Spline_Position = 7"},
-     ["Rules off: the pit-exit line (by [Exit_Boxvale_Area] Exit_Line_End_Spline_Position = 7) (each by its switch, "
+     ["Rules off: the pit-exit line (by track settings [Exit_Boxvale_Area] Exit_Line_End_Spline_Position = 7) (each by "
+      "its switch, "
       "or by a setting that it needs and cannot read)",
-      "Crossing: _read_settings - [Exit_Boxvale_Area] Exit_Line_End_Spline_Position = 7 cannot be used, so crossing "
+      "Crossing: _read_settings - track settings [Exit_Boxvale_Area] Exit_Line_End_Spline_Position = 7 cannot be used, "
+      "so crossing "
       "is off (if it is a percent, write 0.07)"]),
     ("track", {"Start_Spline_Position = 0.95": "Start_Spline_Position = 95"},
-     ["Boxvale: _read_settings - [Boxvale] Start_Spline_Position = 95 cannot be used, so the pit entry is learned "
+     ["Boxvale: _read_settings - track settings [Boxvale] Start_Spline_Position = 95 cannot be used, so the pit entry "
+      "is learned "
       "(if it is a percent, write 0.95)"]),
     ("track", {"End_Spline_Position = 0.04": "End_Spline_Position = 4"},
-     ["Boxvale: _read_settings - [Boxvale] End_Spline_Position = 4 cannot be used, so the pit lane is learned "
+     ["Boxvale: _read_settings - track settings [Boxvale] End_Spline_Position = 4 cannot be used, so the pit lane is "
+      "learned "
       "(if it is a percent, write 0.04)"]),
     ("drs_zones", {"START = 0.55": "START = 55"},
-     ["Rules off: DRS (by DRS zone 0: START = 55.0) (each by its switch, or by a setting that it needs and cannot "
-      "read)", "Wingtel: _read_settings - DRS zone 0: START = 55.0 cannot be used, so the zone is left out (if it "
+     ["Rules off: DRS (by DRS zones [ZONE_0] START = 55) (each by its switch, or by a setting that it needs and cannot "
+      "read)", "Wingtel: _read_settings - DRS zones [ZONE_0] START = 55 cannot be used, so the zone is left out (if it "
       "is a percent, write 0.55)"]),
     # A ratio or a place on the lap beyond its range, and one that is likely a percent.
     ("rules", {"MIN_SLOW_DOWN_RATIO = 0.8": "MIN_SLOW_DOWN_RATIO = 80",
                "QUALIFY_SLOW_DOWN_SPEED_RATIO = 0.9": "QUALIFY_SLOW_DOWN_SPEED_RATIO = 90"},
-     ["Cutting: _read_settings - [Cutting] MIN_SLOW_DOWN_RATIO = 80 cannot be used, so every cut is excused, as if the "
+     ["Cutting: _read_settings - penalty settings [Cutting] MIN_SLOW_DOWN_RATIO = 80 cannot be used, so every cut is "
+      "excused, as if the "
       "driver had lifted (if it is a percent, write 0.8)",
-      "Cutting: _read_settings - [Cutting] QUALIFY_SLOW_DOWN_SPEED_RATIO = 90 cannot be used, so running wide in a "
+      "Cutting: _read_settings - penalty settings [Cutting] QUALIFY_SLOW_DOWN_SPEED_RATIO = 90 cannot be used, so "
+      "running wide in a "
       "last sector never loses the next lap (if it is a percent, write 0.9)"]),
     ("track", {"Start = 0.28": "Start = 28", "End = 0.34": "End = 34"},
-     ["Cutting: _read_settings - [Cutting_Sector_0] Start = 28 cannot be used, so no cut in this zone is ever judged "
+     ["Cutting: _read_settings - track settings [Cutting_Sector_0] Start = 28 cannot be used, so no cut in this zone "
+      "is ever judged "
       "(if it is a percent, write 0.28)",
-      "Cutting: _read_settings - [Cutting_Sector_0] End = 34 cannot be used, so no cut in this zone is ever judged "
+      "Cutting: _read_settings - track settings [Cutting_Sector_0] End = 34 cannot be used, so no cut in this zone is "
+      "ever judged "
       "(if it is a percent, write 0.34)"]),
     ("track", {"Start = 0.9": "Start = 90", "End_Outlap_Norm_Position = 0.85": "End_Outlap_Norm_Position = 85"},
-     ["Speeding: _read_settings - [No_Entry_Boxvale_Area] Start = 90 cannot be used, so the approach to the pit entry "
+     ["Speeding: _read_settings - track settings [No_Entry_Boxvale_Area] Start = 90 cannot be used, so the approach to "
+      "the pit entry "
       "lies on no lap, and its display shows out of place (if it is a percent, write 0.9)",
-      "Cars_On_The_Track: _read_settings - [Qualify_Blue_Flag] End_Outlap_Norm_Position = 85 cannot be used, so the "
+      "Cars_On_The_Track: _read_settings - track settings [Qualify_Blue_Flag] End_Outlap_Norm_Position = 85 cannot be "
+      "used, so the "
       "end of the out-lap is never reached (if it is a percent, write 0.85)"]),
     ("admin track", {"RACE_START_BEHIND_SC = no": "RACE_START_BEHIND_SC = yes",
                      "NORMALIZED_LIGHT_OFF_POSITION = 0.6": "NORMALIZED_LIGHT_OFF_POSITION = 60"},
-     ["Safety_Car: _read_settings - [Safety_Car] NORMALIZED_LIGHT_OFF_POSITION = 60 cannot be used, so the lights "
+     ["Safety_Car: _read_settings - track settings [Safety_Car] NORMALIZED_LIGHT_OFF_POSITION = 60 cannot be used, so "
+      "the lights "
       "never go off, and a rolling start never turns green (if it is a percent, write 0.6)"]),
     # A family with a member missing: where the outline or the ladder ends, and what is left unread after it.
     ("track", {"Point_2_Z = 40": ""},
-     ["Cutting: _read_settings - [Prohibited_Sector_0] Point_2_Z is missing beside Point_2_X = 1550, so the area is "
+     ["Cutting: _read_settings - track settings [Prohibited_Sector_0] Point_2_Z is missing beside Point_2_X = 1550, so "
+      "the area is "
       "left out, and run-off passes are not penalised"]),
     ("track", {"Point_3_Y = 3": ""},
-     ["Rules off: the pit-exit line (by [Exit_Boxvale_Area] Point_3_Y missing) (each by its switch, or by a setting "
+     ["Rules off: the pit-exit line (by track settings [Exit_Boxvale_Area] Point_3_Y missing) (each by its switch, or "
+      "by a setting "
       "that it needs and cannot read)",
-      "Crossing: _read_settings - [Exit_Boxvale_Area] Point_3_Y is missing beside Point_3_X = 90, so crossing is off"]),
+      "Crossing: _read_settings - track settings [Exit_Boxvale_Area] Point_3_Y is missing beside Point_3_X = 90, so "
+      "crossing is off"]),
     ("track", {"Point_3_Y = 3": "Point_3_Y = 3\nPoint_5_X = x"},
-     ["Crossing: _read_settings - [Exit_Boxvale_Area] Point_4_X and Point_4_Y are missing, so the outline ends at "
+     ["Crossing: _read_settings - track settings [Exit_Boxvale_Area] Point_4_X and Point_4_Y are missing, so the "
+      "outline ends at "
       "point 3, and Point_5_X is left unread"]),
+    # A coordinate that is not understood, with its partner missing, after a whole outline.
+    ("track", {"Point_3_Y = 3": "Point_3_Y = 3\nPoint_4_X = x"},
+     ["Crossing: _read_settings - track settings [Exit_Boxvale_Area] Point_4_X = x is not understood, and Point_4_Y "
+      "is missing beside it, so the outline ends at point 3"]),
     ("track", {"Point_1_X = 4750": ""},
-     ["Speeding: _read_settings - [No_Entry_Boxvale_Area] Point_1_X is missing beside Point_1_Z = 3, so there is no "
+     ["Speeding: _read_settings - track settings [No_Entry_Boxvale_Area] Point_1_X is missing beside Point_1_Z = 3, so "
+      "there is no "
       "no-entry area, and the approach display also shows to a car that stays out, and Point_2_X to Point_3_Z are left "
       "unread"]),
     ("rules", {"SPEED_LIMIT_PENALTY_2 = 140": ""},
-     ["Speeding: _read_settings - [Speeding] SPEED_LIMIT_PENALTY_2 is missing beside PENALTY_TYPE_2 = sg10, so the "
+     ["Speeding: _read_settings - penalty settings [Speeding] SPEED_LIMIT_PENALTY_2 is missing beside PENALTY_TYPE_2 = "
+      "sg10, so the "
       "ladder ends at step 1, which then takes every speed above 86 km/h, and PENALTY_TYPE_3 to SPEED_LIMIT_PENALTY_3 "
       "are left unread"]),
     ("rules", {"SPEED_LIMIT_PENALTY_2 = 140": "SPEED_LIMIT_PENALTY_2 = 90"},
-     ["Speeding: _read_settings - [Speeding] SPEED_LIMIT_PENALTY_2 = 90 cannot be used, so step 2 is never reached, as "
+     ["Speeding: _read_settings - penalty settings [Speeding] SPEED_LIMIT_PENALTY_2 = 90 cannot be used, so step 2 is "
+      "never reached, as "
       "its limit is not above step 1's 95"]),
     ("rules", {**{f"{key}_{step} = {value}": "" for step, values in enumerate([(5, 86), ("dt", 95), ("sg10", 140),
                                                                                ("dsq", 999)])
                   for key, value in zip(("PENALTY_TYPE", "SPEED_LIMIT_PENALTY"), values)},
                "# DRIVE_THROUGH_SPEED_LIMIT = 90": "", "# STOPNGO_20_SPEED_LIMIT = 130": "STOPNGO_20_SPEED_LIMIT = x"},
-     ["Rules off: pit-lane speeding (by [Speeding] DRIVE_THROUGH_SPEED_LIMIT and STOPNGO_10_SPEED_LIMIT missing) (each "
+     ["Rules off: pit-lane speeding (by penalty settings [Speeding] DRIVE_THROUGH_SPEED_LIMIT and "
+      "STOPNGO_10_SPEED_LIMIT missing) (each "
       "by its switch, or by a setting that it needs and cannot read)",
-      "Speeding: _read_settings - [Speeding] DRIVE_THROUGH_SPEED_LIMIT and STOPNGO_10_SPEED_LIMIT are missing beside "
+      "Speeding: _read_settings - penalty settings [Speeding] DRIVE_THROUGH_SPEED_LIMIT and STOPNGO_10_SPEED_LIMIT are "
+      "missing beside "
       "STOPNGO_20_SPEED_LIMIT = x, so speeding is off",
-      "Speeding: _read_settings - [Speeding] STOPNGO_20_SPEED_LIMIT = x is not understood, so speeding is off"]),
+      "Speeding: _read_settings - penalty settings [Speeding] STOPNGO_20_SPEED_LIMIT = x is not understood, so "
+      "speeding is off"]),
     # An indented line, which the format joins to the key above.
     ("rules", {"WHEELS_OUT = 2": "\tWHEELS_OUT = 2"},
-     ["Rules off: cutting (by [Cutting] TOTAL_CUT_WARNINGS = 1 + the indented line \"WHEELS_OUT = 2\") (each by its "
+     ["Rules off: cutting (by penalty settings [Cutting] TOTAL_CUT_WARNINGS = 1 + the indented line \"WHEELS_OUT = "
+      "2\") (each by its "
       "switch, or by a setting that it needs and cannot read)",
-      "Cutting: _read_settings - [Cutting] TOTAL_CUT_WARNINGS = 1 + the indented line \"WHEELS_OUT = 2\" is not "
+      "Cutting: _read_settings - penalty settings [Cutting] TOTAL_CUT_WARNINGS = 1 + the indented line \"WHEELS_OUT = "
+      "2\" is not "
       "understood, so cutting is off"]),
     ("track", {"Start = 0.28": "\tStart = 0.28"},
-     ["Cutting: _read_settings - [Cutting_Sector_0] Start is missing beside End = 0.34 (its line is indented, so it is "
+     ["Cutting: _read_settings - track settings [Cutting_Sector_0] Start is missing beside End = 0.34 (its line is "
+      "indented, so it is "
       "read as part of Name = Chicane + the indented line \"Start = 0.28\"), so the zone is left out, and cuts count "
       "everywhere"]),
     # A value that another shadows, or that its rule passes over without its partner.
     ("rules admin", {"RACE_TIME_THRESHOLD = 2.5": "RACE_TIME_THRESHOLD = 1.5", "# [Blue_Flag]": "[Blue_Flag]"},
-     ["Cars_On_The_Track: _read_settings - [Blue_Flag] RACE_TIME_THRESHOLD = 1.5 and QUALIFY_TIME_THRESHOLD = 2.5 are "
+     ["Cars_On_The_Track: _read_settings - penalty settings [Blue_Flag] RACE_TIME_THRESHOLD = 1.5 and "
+      "QUALIFY_TIME_THRESHOLD = 2.5 are "
       "not used, so 2.5, as the admin settings have a [Blue_Flag] that leaves them out"]),
     ("rules", {"# This section may also be named [DRS].": "[DRS]\nGAP = 2"},
-     ["Wingtel: _read_settings - [DRS] is not used, so [Drs] holds the rules"]),
+     ["Wingtel: _read_settings - penalty settings [DRS] is not used, so [Drs] holds the rules"]),
     ("rules", {"# DRIVE_THROUGH_SPEED_LIMIT = 90": "DRIVE_THROUGH_SPEED_LIMIT = 90"},
-     ["Speeding: _read_settings - [Speeding] DRIVE_THROUGH_SPEED_LIMIT = 90 is not used, so the numbered steps hold"]),
+     ["Speeding: _read_settings - penalty settings [Speeding] DRIVE_THROUGH_SPEED_LIMIT = 90 is not used, so the "
+      "numbered steps hold"]),
     ("admin", {"GUIDs = 2001": "GUIDs = 2001\nID = 1001"},
-     ["Rulefold: _read_settings - [No_Penalty] ID = 1001 is not used, so the list is that of GUIDs"]),
+     ["Rulefold: _read_settings - admin settings [No_Penalty] ID = 1001 is not used, so the list is that of GUIDs"]),
     ("track", {"Double_Outlap = no": "Double_Outlap = no\nStart_Penalty_Spline_Position = 0.97"},
-     ["Boxvale: _read_settings - [Boxvale] End_Penalty_Spline_Position is missing beside Start_Penalty_Spline_Position "
+     ["Boxvale: _read_settings - track settings [Boxvale] End_Penalty_Spline_Position is missing beside "
+      "Start_Penalty_Spline_Position "
       "= 0.97, so the usual serving lines hold"]),
     ("track", {"Start = 0.9": ""},
-     ["Speeding: _read_settings - [No_Entry_Boxvale_Area] Start is missing beside Point_0_X = 4500, so no car is ever "
+     ["Speeding: _read_settings - track settings [No_Entry_Boxvale_Area] Start is missing beside Point_0_X = 4500, so "
+      "no car is ever "
       "seen in the area, and the approach display also shows to a car that stays out"]),
     # A blank, a comma or quotes in a list or a name.
     ("rules", {"OMIT_CARS = kart;tourer": "OMIT_CARS = kart; formula"},
-     ["Wingtel: _read_settings - [Drs] OMIT_CARS = kart; formula cannot be used, so \" formula\" with its blank names "
+     ["Wingtel: _read_settings - penalty settings [Drs] OMIT_CARS = kart; formula cannot be used, so \" formula\" with "
+      "its blank names "
       "nothing, and DRS is still controlled for that car"]),
     ("admin", {"GUIDs = 2001": "GUIDs = 2001,1001"},
-     ["Rulefold: _read_settings - [No_Penalty] GUIDs = 2001,1001 cannot be used, so 2001,1001 with its comma names "
+     ["Rulefold: _read_settings - admin settings [No_Penalty] GUIDs = 2001,1001 cannot be used, so 2001,1001 with its "
+      "comma names "
       "nothing, and no driver that it names is exempt"]),
     ("admin", {"CAR_MODEL = safety_car": "CAR_MODEL = \"safety_car\""},
-     ["Safety_Car: _read_settings - [Safety_Car] CAR_MODEL = \"safety_car\" cannot be used, so \"safety_car\" with "
+     ["Safety_Car: _read_settings - admin settings [Safety_Car] CAR_MODEL = \"safety_car\" cannot be used, so "
+      "\"safety_car\" with "
       "its quotes names nothing, and the safety car stays in the rolling-start field"]),
     # A rule that is off for what is neither its switch nor a setting that it cannot read.
     ("rules", {"OMIT_CARS = kart;tourer": "OMIT_CARS = kart;formula"},
@@ -231,40 +285,50 @@ def test_the_rules_that_the_settings_switch_off_are_named_before_the_timeline(tm
     ("rules", {f"{key}_{step} = {value}": f"{key}_{step + 1} = {value}"
                for step, values in enumerate([(5, 86), ("dt", 95), ("sg10", 140), ("dsq", 999)])
                for key, value in zip(("PENALTY_TYPE", "SPEED_LIMIT_PENALTY"), values)},
-     ["Rules off: pit-lane speeding (by [Speeding] PENALTY_TYPE_0 and SPEED_LIMIT_PENALTY_0 missing) (each by its "
+     ["Rules off: pit-lane speeding (by penalty settings [Speeding] PENALTY_TYPE_0 and SPEED_LIMIT_PENALTY_0 missing) "
+      "(each by its "
       "switch, or by a setting that it needs and cannot read)",
-      "Speeding: _read_settings - [Speeding] PENALTY_TYPE_0 and SPEED_LIMIT_PENALTY_0 are missing, so speeding is off, "
+      "Speeding: _read_settings - penalty settings [Speeding] PENALTY_TYPE_0 and SPEED_LIMIT_PENALTY_0 are missing, so "
+      "speeding is off, "
       "and PENALTY_TYPE_1 to SPEED_LIMIT_PENALTY_4 are left unread"]),
     # A [DEFAULT] section, whose keys count in every section, in one line.
     ("track", {"[Boxvale]": "[DEFAULT]\nCAR_MODEL = safety_car\n[Boxvale]"},
-     ["Circfold: _read_settings - [DEFAULT] is read by no rule, but its keys count in every section: ['CAR_MODEL']"]),
+     ["Circfold: _read_settings - track settings [DEFAULT] is read by no rule, but its keys count in every section: "
+      "['CAR_MODEL']"]),
     # A DRS zone written backwards, around its own detection line.
     ("drs_zones", {"START = 0.55": "START = 0.65", "END = 0.65": "END = 0.55"},
-     ["Wingtel: _read_settings - DRS zone 0: START = 0.65 and END = 0.55 cannot be used, so the zone runs from 0.65 "
-      "across the line to 0.55, over its own detection line at 0.5"]),
+     ["Wingtel: _read_settings - DRS zones [ZONE_0] START = 0.65 and END = 0.55 cannot be used, so the zone runs from "
+      "0.65 "
+      "across the line to 0.55, over its own detection line at 0.50"]),
     # A key of a group that is missing, named rather than the others that are then not read.
     ("track", {"Start_Spline_Position = 0.95": "", "Start_Position_Y = 0": "Start_Position_Y = zero"},
-     ["Boxvale: _read_settings - [Boxvale] Start_Spline_Position is missing beside Start_Position_X = 4750, so the pit "
+     ["Boxvale: _read_settings - track settings [Boxvale] Start_Spline_Position is missing beside Start_Position_X = "
+      "4750, so the pit "
       "entry is learned"]),
     ("rules", {"LAPS_TO_TAKE_PENALTY = 3": "", "PENALTY_SECONDS = 20": "PENALTY_SECONDS = 20 s"},
-     ["Penalties: _read_settings - [General] LAPS_TO_TAKE_PENALTY is missing beside PENALTY_SECONDS = 20 s, so 3 and "
+     ["Penalties: _read_settings - penalty settings [General] LAPS_TO_TAKE_PENALTY is missing beside PENALTY_SECONDS = "
+      "20 s, so 3 and "
       "20"]),
     # A number that the rule maps to another, said with what is used.
     ("rules", {"LAPS_TO_TAKE_PENALTY = 3": "LAPS_TO_TAKE_PENALTY = 300"},
-     ["Penalties: _read_settings - [General] LAPS_TO_TAKE_PENALTY = 300 cannot be used, so 254"]),
+     ["Penalties: _read_settings - penalty settings [General] LAPS_TO_TAKE_PENALTY = 300 cannot be used, so 254"]),
     ("rules", {"LAPS_TO_TAKE_PENALTY = 3": "LAPS_TO_TAKE_PENALTY = 0"},
-     ["Rules off: drive-throughs and stop & gos (by [General] LAPS_TO_TAKE_PENALTY = 0) (each by its switch, or by a "
+     ["Rules off: drive-throughs and stop & gos (by penalty settings [General] LAPS_TO_TAKE_PENALTY = 0) (each by its "
+      "switch, or by a "
       "setting that it needs and cannot read)",
-      "Penalties: _read_settings - [General] LAPS_TO_TAKE_PENALTY = 0 cannot be used, so drive-throughs and stop & gos "
+      "Penalties: _read_settings - penalty settings [General] LAPS_TO_TAKE_PENALTY = 0 cannot be used, so "
+      "drive-throughs and stop & gos "
       "are off"]),
     ("rules", {"LAPS_TO_TAKE_PENALTY = 3": "LAPS_TO_TAKE_PENALTY = -1"},
-     ["Rules off: drive-throughs and stop & gos (by [General] LAPS_TO_TAKE_PENALTY = -1) (each by its switch, or by a "
+     ["Rules off: drive-throughs and stop & gos (by penalty settings [General] LAPS_TO_TAKE_PENALTY = -1) (each by its "
+      "switch, or by a "
       "setting that it needs and cannot read)",
-      "Penalties: _read_settings - [General] LAPS_TO_TAKE_PENALTY = -1 cannot be used, so drive-throughs and stop & "
+      "Penalties: _read_settings - penalty settings [General] LAPS_TO_TAKE_PENALTY = -1 cannot be used, so "
+      "drive-throughs and stop & "
       "gos are off"]),
     ("rules", {"GAP = 1.0": "GAP = 0", "ENABLED_AFTER_LAPS = 2": "ENABLED_AFTER_LAPS = 1"},
-     ["Wingtel: _read_settings - [Drs] GAP = 0 cannot be used, so 1",
-      "Wingtel: _read_settings - [Drs] ENABLED_AFTER_LAPS = 1 cannot be used, so 2"]),
+     ["Wingtel: _read_settings - penalty settings [Drs] GAP = 0 cannot be used, so 1",
+      "Wingtel: _read_settings - penalty settings [Drs] ENABLED_AFTER_LAPS = 1 cannot be used, so 2"]),
 ])
 def test_the_weekend_names_the_values_that_are_read_otherwise_than_written(text, lines, said):
     settings = read_settings()

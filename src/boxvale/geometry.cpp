@@ -14,7 +14,7 @@ std::optional<double> line_if(bool is_set, double line) {
 }  // namespace
 
 void Boxvale::_read_settings() {
-    const SettingsReading track{*this, circfold.guarded_config()};
+    const SettingsReading track{*this, circfold.guarded_config(), TRACK_FILE};
     read_exit(track);
     if (end_position_set) read_entry(track);
     const bool both_ends_set = start_position_set && end_position_set;

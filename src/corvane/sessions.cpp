@@ -50,8 +50,8 @@ void Penalties::_ac_main() {
 }
 
 void Penalties::_read_settings() {
-    read_serving_rules({*this, rulefold.guarded_config()});
-    const SettingsReading track{*this, circfold.guarded_config()};
+    read_serving_rules({*this, rulefold.guarded_config(), PENALTY_FILE});
+    const SettingsReading track{*this, circfold.guarded_config(), TRACK_FILE};
     const auto position = track.position("Boxvale", "Positon_For_Penalty_Laps", {AT_THE_LINE}, AT_THE_LINE);
     if (position) track_positon_for_penalty_laps = position;
     track_positon_for_penalty_laps_set = position && is_on_lap(*position);
@@ -59,7 +59,7 @@ void Penalties::_read_settings() {
         log("_read_settings - Track positon for penalty laps: {0}", position);
     }
 
-    const SettingsReading admin{*this, rulefold.guarded_ac_config()};
+    const SettingsReading admin{*this, rulefold.guarded_ac_config(), ADMIN_FILE};
     set_cockpit_camera = admin.flag_or("General", "COCKPIT_CAMERA", false);
     log("_read_settings - set_cockpit_camera: {0}", set_cockpit_camera);
     guid_no_penalty = is_exempt_from_penalties(admin.quiet(), std::string(driver_steam_guid));

@@ -23,8 +23,8 @@ void Crossing::_ac_main() {
 
 void Crossing::_read_settings() {
     // Without its switch, as when no settings came, the line is not watched and the start-up goes on.
-    const SettingsReading rules{*this, rulefold.guarded_config()};
-    const SettingsReading track = rules.of(circfold.guarded_config());
+    const SettingsReading rules{*this, rulefold.guarded_config(), PENALTY_FILE};
+    const SettingsReading track = rules.of(circfold.guarded_config(), TRACK_FILE);
     const bool on = rules.flag("General", "ENABLE_CROSSING_PENALTIES", CROSSING_OFF).value_or(false) &&
                     read_exit_window(track) && read_exit_area(track);
     enabled = on;
@@ -51,8 +51,8 @@ bool Crossing::read_exit_area(const SettingsReading& track) {
 }
 
 void Crossing::read_penalty() {
-    race_penalty =
-        read_penalty_setting({*this, rulefold.config()}, "Crossing", "PENALTY_TYPE", parse_single_penalty);
+    race_penalty = read_penalty_setting({*this, rulefold.config(), PENALTY_FILE}, "Crossing", "PENALTY_TYPE",
+                                        parse_single_penalty);
 }
 
 void Crossing::log_settings() const {

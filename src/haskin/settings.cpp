@@ -24,14 +24,14 @@ void Speeding::_ac_main() {
 // Without a limit or without penalties, the control is off.
 void Speeding::_read_settings() {
     ladder = {};
-    const SettingsReading rules{*this, rulefold.guarded_config()};
+    const SettingsReading rules{*this, rulefold.guarded_config(), PENALTY_FILE};
     enabled = rules.flag("General", "ENABLE_SPEEDING_PENALTIES", SPEEDING_OFF).value_or(false) &&
               read_limit(rules) && read_penalties(rules);
     if (!enabled) {
         log("_read_settings - speeding NOT enabled{0}", rules.off_by());
         return;
     }
-    read_no_entry_area(rules.of(circfold.config()));
+    read_no_entry_area(rules.of(circfold.config(), TRACK_FILE));
     log_settings();
 }
 

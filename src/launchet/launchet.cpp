@@ -33,8 +33,8 @@ void Launchet::_ac_main() {
 void Launchet::_read_settings() {
     ladder = {};
     laps_to_take = penalties._get_laps_to_take();
-    ladder = read_ladder({*this, rulefold.guarded_config()}, CONFIG_SECTION_NAME, parse_jump_start_penalty,
-                         {"a drive-through at any speed"})
+    ladder = read_ladder({*this, rulefold.guarded_config(), PENALTY_FILE}, CONFIG_SECTION_NAME,
+                         parse_jump_start_penalty, {"a drive-through at any speed"})
                  .value_or(Ladder::of_old_limits(DEFAULT_LIMITS));
     log("_read_settings - new tab penalties: {0}", ladder.steps);
 }

@@ -62,12 +62,12 @@ void Safety_Car::list_field() {
 }
 
 void Safety_Car::_read_settings() {
-    const SettingsReading admin{*this, rulefold.guarded_ac_config()};
+    const SettingsReading admin{*this, rulefold.guarded_ac_config(), ADMIN_FILE};
     car_model = admin.text(SECTION, "CAR_MODEL", {"no car is the safety car"}).value_or("");
     safety_car_start = admin.flag_or(SECTION, "RACE_START_BEHIND_SC", false);
     if (safety_car_start) {
         start_position_admin_override = read_admin_marks(admin);
-        if (!start_position_admin_override) read_track_marks(admin.of(circfold.guarded_config()));
+        if (!start_position_admin_override) read_track_marks(admin.of(circfold.guarded_config(), TRACK_FILE));
         normalized_light_off_position_end =
             normalized_light_off_position + lap_fraction(LIGHT_OFF_WINDOW, track_length);
     }

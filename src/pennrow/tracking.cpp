@@ -59,8 +59,8 @@ void Cars_On_The_Track::say_overruled_times(const SettingsReading& rules, const 
 // A section in the admin settings overrules both times, even one that it leaves out, but never the speeds.
 void Cars_On_The_Track::_read_settings() {
     const Document admin = rulefold.ac_config();
-    const SettingsReading rules{*this, rulefold.guarded_config()};
-    const SettingsReading times = admin.has_section(SECTION) ? rules.of(admin) : rules;
+    const SettingsReading rules{*this, rulefold.guarded_config(), PENALTY_FILE};
+    const SettingsReading times = admin.has_section(SECTION) ? rules.of(admin, ADMIN_FILE) : rules;
     race.time = times.real_or(SECTION, "RACE_TIME_THRESHOLD", DEFAULT_SECONDS);
     qualify.time = times.real_or(SECTION, "QUALIFY_TIME_THRESHOLD", DEFAULT_SECONDS);
     if (admin.has_section(SECTION)) say_overruled_times(rules, admin);
@@ -73,7 +73,7 @@ void Cars_On_The_Track::_read_settings() {
     race.spline = lap_fraction(race.distance.real(), track_length);
     qualify.spline = lap_fraction(qualify.distance.real(), track_length);
     end_outlap_norm_position =
-        rules.of(circfold.guarded_config())
+        rules.of(circfold.guarded_config(), TRACK_FILE)
             .real_or("Qualify_Blue_Flag", "End_Outlap_Norm_Position", DEFAULT_OUTLAP_END);
 
     log_thresholds("QUALIFY", qualify);

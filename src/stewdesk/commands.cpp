@@ -17,7 +17,7 @@ void Stewdesk::_ac_main() {
 }
 
 void Stewdesk::grant_listed_rights() {
-    const auto guids = SettingsReading(*this, rulefold.guarded_ac_config())
+    const auto guids = SettingsReading(*this, rulefold.guarded_ac_config(), ADMIN_FILE)
                            .text("Admin", "GUIDs", {"nobody is an administrator without a password"});
     if (!lists_guid(guids, driver_steam_guid)) return;
     log("__init__ - You are admin of Marvessa");

@@ -66,13 +66,13 @@ void add_zones(Zones& zones, const SettingsReading& track, std::string_view fami
 }  // namespace
 
 void Cutting::_read_settings() {
-    const SettingsReading rules{*this, rulefold.guarded_config()};
+    const SettingsReading rules{*this, rulefold.guarded_config(), PENALTY_FILE};
     read_rules(rules);
-    csp_mandatory =
-        enabled && rules.of(rulefold.guarded_ac_config()).flag_or("Custom_Shaders_Patch", "MANDATORY", false);
+    csp_mandatory = enabled && rules.of(rulefold.guarded_ac_config(), ADMIN_FILE)
+                                   .flag_or("Custom_Shaders_Patch", "MANDATORY", false);
     if (enabled) {
         log_rules();
-        read_zones(rules.of(circfold.config()));
+        read_zones(rules.of(circfold.config(), TRACK_FILE));
     } else {
         log("_read_settings - cutting NOT enabled{0}", rules.off_by());
     }

@@ -24,7 +24,7 @@ void Wingtel::_ac_main() {
     keep_references();
     _new_session();
     build_window();
-    const SettingsReading rules{*this, rulefold.config()};
+    const SettingsReading rules{*this, rulefold.config(), PENALTY_FILE};
     if (!read_settings(rules)) return log("DRS penalties not enabled{0}", rules.off_by());
 
     for (const auto key : {SOUND_DRS_AVAILABLE, SOUND_DRS_PENALTY, SOUND_DRS_WARNING, SOUND_DRS_ENABLED})
@@ -50,14 +50,14 @@ void Wingtel::keep_references() {
 
 // Reads up to the first reason to leave DRS control off, and logs that reason.
 bool Wingtel::read_settings(const SettingsReading& rules) {
-    const bool wanted = rules.of(rulefold.guarded_config())
+    const bool wanted = rules.of(rulefold.guarded_config(), PENALTY_FILE)
                             .flag("General", "ENABLE_DRS_PENALTIES", DRS_UNCONTROLLED)
                             .value_or(false);
     if (!wanted) log("DRS penalty not active in settings");
     const std::string_view section = drs_section(rules.document());
     log("__init__ - rulefold.ini - DRS section name: {0}", section);
     if (section == "Drs" && rules.has_section("DRS"))
-        log("_read_settings - [DRS] is not used, so [Drs] holds the rules");
+        log("_read_settings - {0} [DRS] is not used, so [Drs] holds the rules", PENALTY_FILE);
 
     const bool on =
         wanted && has_drs_car(rules, section) && read_zones(rules) && read_required_keys(rules, section);
@@ -101,27 +101,37 @@ Wingtel::ZoneFaults Wingtel::leave_out_zones_off_the_lap() {
     std::vector<Zone> kept;
     ZoneFaults faults;
     const std::vector<Zone> listed = zones();
-    for (Int number = 0; const Zone& zone : listed) {
+    const std::vector<DRS::Written>& written = drs_data.value()->written;
+    for (std::size_t number = 0; number < listed.size(); ++number) {
+        const Zone& zone = listed[number];
+        // A zone list that the host has set since the zones were read is said by its numbers.
+        const DRS::Written as_written =
+            written.size() == listed.size()
+                ? written[number]
+                : DRS::Written{fill_in("zone {0}", number), fill_in("{0}", zone.detection),
+                               fill_in("{0}", zone.start), fill_in("{0}", zone.end)};
+        const std::string section = fill_in("{0} [{1}]", DRS_ZONES_FILE, as_written.section);
         bool on_lap = true;
-        for (const auto& [key, line] : {std::pair{"DETECTION", zone.detection},
-                                        std::pair{"START", zone.start}, std::pair{"END", zone.end}}) {
+        for (const auto& [key, line, text] : {std::tuple{"DETECTION", zone.detection, as_written.detection},
+                                              std::tuple{"START", zone.start, as_written.start},
+                                              std::tuple{"END", zone.end, as_written.end}}) {
             if (is_on_lap(line)) continue;
-            const std::string written = fill_in("DRS zone {0}: {1} = {2}", number, key, line);
+            const std::string said = fill_in("{0} {1} = {2}", section, key, text);
             faults.lines.push_back(
-                fill_in("{0} cannot be used, so the zone is left out{1}", written, as_likely_percent(line)));
-            if (faults.first_off_lap.empty()) faults.first_off_lap = written;
+                fill_in("{0} cannot be used, so the zone is left out{1}", said, as_likely_percent(line)));
+            if (faults.first_off_lap.empty()) faults.first_off_lap = said;
             on_lap = false;
         }
         if (on_lap) kept.push_back(zone);
         if (on_lap && zone.end < zone.start && is_between(zone.detection, zone.start, zone.end)) {
             faults.lines.push_back(
-                fill_in("DRS zone {0}: START = {1} and END = {2} cannot be used, so the zone runs from {1} "
-                        "across the line to {2}, over its own detection line at {3}",
-                        number, zone.start, zone.end, zone.detection));
+                fill_in("{0} START = {1} and END = {2} cannot be used, so the zone runs from {1} across the "
+                        "line to {2}, over its own detection line at {3}",
+                        section, as_written.start, as_written.end, as_written.detection));
         }
-        ++number;
     }
     drs_data.value()->zones_list = std::move(kept);
+    drs_data.value()->written.clear();
     return faults;
 }
 

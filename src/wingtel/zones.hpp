@@ -38,10 +38,20 @@ struct DRS {
                             .start = config.getfloat(section, "START"),
                             .end = config.getfloat(section, "END")};
             zones_list.push_back(zone);
+            written.push_back({section, config.get(section, "DETECTION"), config.get(section, "START"),
+                               config.get(section, "END")});
         }
     }
 
     std::vector<Zone> zones_list;
+    // Each zone as its document writes it, for the lines that say it.
+    struct Written {
+        std::string section;
+        std::string detection;
+        std::string start;
+        std::string end;
+    };
+    std::vector<Written> written;
 };
 
 // In Python a zone is a dict of its three lines.

@@ -19,9 +19,10 @@ public:
     }
 
     // Says that a value is written but not understood, and what is used instead.
-    void say_not_understood(Document::Key section, Document::Key key, std::string_view written,
-                            std::string_view instead) const {
-        log("_read_settings - [{0}] {1} = {2} is not understood, so {3}", section, key, written, instead);
+    void say_not_understood(std::string_view file, Document::Key section, Document::Key key,
+                            std::string_view written, std::string_view instead) const {
+        log("_read_settings - {0} [{1}] {2} = {3} is not understood, so {4}", file, section, key, written,
+            instead);
     }
 
     const Online_Context online_obj;

@@ -13,6 +13,13 @@ namespace marvessa {
 // Numbered sections and keys are read from 0 up to this many.
 inline constexpr Int MAX_FAMILY_SIZE = 9999;
 
+// The settings files, named by what they are, since the host names the files as it likes. Every line that
+// says a value names its file, as a section may be in more than one.
+inline constexpr std::string_view PENALTY_FILE = "penalty settings";
+inline constexpr std::string_view ADMIN_FILE = "admin settings";
+inline constexpr std::string_view TRACK_FILE = "track settings";
+inline constexpr std::string_view DRS_ZONES_FILE = "DRS zones";
+
 struct Document : py::Object {
     using Key = std::string_view;
 

@@ -257,11 +257,13 @@ std::optional<Beyond> beyond_range(const KnownKey& key, double value) {
 
 // A member of a family beyond its first gap is left to the family's reader, which says where the family ends.
 // A [DEFAULT] section, which the format counts in every section, is said once.
-void say_unread(const Component& reader, const Document& document, std::span<const KnownSection> known) {
+void say_unread(const Component& reader, const Document& document, std::string_view file,
+                std::span<const KnownSection> known) {
     const std::vector<std::string> defaults = document.defaults();
     if (!defaults.empty()) {
-        reader.log("_read_settings - [DEFAULT] is read by no rule, but its keys count in every section: {0}",
-                   defaults);
+        reader.log(
+            "_read_settings - {0} [DEFAULT] is read by no rule, but its keys count in every section: {1}",
+            file, defaults);
     }
     for (const std::string& section : document.sections()) {
         const auto has_section = [&](const std::string& name) { return document.has_section(name); };
@@ -269,7 +271,7 @@ void say_unread(const Component& reader, const Document& document, std::span<con
             return is_read(entry.name, section, false, has_section);
         };
         if (std::ranges::none_of(known, is_this)) {
-            reader.log("_read_settings - [{0}] is read by no rule", section);
+            reader.log("_read_settings - {0} [{1}] is read by no rule", file, section);
             continue;
         }
         for (const std::string& key : document.options(section)) {
@@ -280,7 +282,7 @@ void say_unread(const Component& reader, const Document& document, std::span<con
                        });
             };
             if (std::ranges::none_of(known, holds)) {
-                reader.log("_read_settings - [{0}] {1} is read by no rule", section, key);
+                reader.log("_read_settings - {0} [{1}] {2} is read by no rule", file, section, key);
             }
         }
     }

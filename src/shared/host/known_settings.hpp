@@ -62,6 +62,7 @@ std::optional<Beyond> beyond_range(const KnownKey& key, double value);
 
 // Says each section of the document that no rule reads, and each key of a known section that none reads:
 // nearly always a slip of the pen.
-void say_unread(const Component& reader, const Document& document, std::span<const KnownSection> known);
+void say_unread(const Component& reader, const Document& document, std::string_view file,
+                std::span<const KnownSection> known);
 
 }  // namespace marvessa

@@ -50,7 +50,7 @@ void SettingsReading::say_passed_over(Key section, std::span<const Key> keys, st
     std::string listed = written.front();
     for (std::size_t next = 1; next < written.size(); ++next)
         listed += fill_in("{0}{1}", next + 1 == written.size() ? " and " : ", ", written[next]);
-    reader_->log("_read_settings - [{0}] {1} {2} not used, so {3}", section, listed,
+    reader_->log("_read_settings - {0} [{1}] {2} {3} not used, so {4}", file_, section, listed,
                  written.size() > 1 ? "are" : "is", used);
 }
 
@@ -126,11 +126,19 @@ void SettingsReading::say_family_end(Key section, std::string_view pattern, Int 
     const Instead left{words, instead.rule_off};
     if (written_first && written_second)
         return say_misread(section, first_understood ? Key(second) : Key(first), instead);
+    if (written_first && !first_understood) {
+        // Both slips of the one member, on one line.
+        const std::string value = *shown(section, first);
+        if (instead.rule_off) note_off(section, fill_in("{0} = {1}", first, value));
+        return reader_->log(
+            "_read_settings - {0} [{1}] {2} = {3} is not understood, and {4} is missing beside it, so {5}",
+            file_, section, first, value, second, left.words);
+    }
     if (written_first || written_second)
         return say_missing(section, written_first ? second : first, written_first ? first : second, left);
     if (unread.empty()) return;
     if (instead.rule_off) note_off(section, fill_in("{0} and {1} missing", first, second));
-    reader_->log("_read_settings - [{0}] {1} and {2} are missing, so {3}", section, first, second,
+    reader_->log("_read_settings - {0} [{1}] {2} and {3} are missing, so {4}", file_, section, first, second,
                  left.words);
 }
 
@@ -139,8 +147,8 @@ void SettingsReading::say_missing(Key section, Key key, Key beside, Instead inst
     if (!reader_ || !written || document_.written(section, key)) return;
     const bool several = key.find(" and ") != Key::npos;
     if (instead.rule_off) note_off(section, fill_in("{0} missing", key));
-    reader_->log("_read_settings - [{0}] {1} {2} missing beside {3} = {4}{5}, so {6}", section, key,
-                 several ? "are" : "is", beside, *written, joined_to(section, key), instead.words);
+    reader_->log("_read_settings - {0} [{1}] {2} {3} missing beside {4} = {5}{6}, so {7}", file_, section,
+                 key, several ? "are" : "is", beside, *written, joined_to(section, key), instead.words);
 }
 
 namespace {
@@ -211,8 +219,8 @@ void SettingsReading::say_unusable(Key section, Key key, std::string_view become
     const KnownKey* row = known_key(section, key);
     const auto number = parse_real(*value);
     const bool part = row && (row->kind == Kind::ratio || row->kind == Kind::place);
-    reader_->log("_read_settings - [{0}] {1} = {2} cannot be used, so {3}{4}", section, key, *value, becomes,
-                 part && number ? as_likely_percent(*number) : std::string());
+    reader_->log("_read_settings - {0} [{1}] {2} = {3} cannot be used, so {4}{5}", file_, section, key,
+                 *value, becomes, part && number ? as_likely_percent(*number) : std::string());
 }
 
 void SettingsReading::say_if_beyond(Key section, Key key, double value) const {
@@ -225,7 +233,7 @@ void SettingsReading::say_if_beyond(Key section, Key key, double value) const {
 }
 
 void SettingsReading::note_off(Key section, std::string_view what) const {
-    if (off_by_->empty()) *off_by_ = fill_in(": [{0}] {1}", section, what);
+    if (off_by_->empty()) *off_by_ = fill_in(": {0} [{1}] {2}", file_, section, what);
 }
 
 void SettingsReading::say_misread(Key section, Key key, Instead instead) const {
@@ -233,7 +241,7 @@ void SettingsReading::say_misread(Key section, Key key, Instead instead) const {
     const auto value = shown(section, key);
     if (!value) return;
     if (instead.rule_off) note_off(section, fill_in("{0} = {1}", key, *value));
-    reader_->say_not_understood(section, key, *value, instead.words);
+    reader_->say_not_understood(file_, section, key, *value, instead.words);
 }
 
 std::string SettingsReading::off_by() const {

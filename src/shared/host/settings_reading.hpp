@@ -19,16 +19,22 @@ struct Instead {
     bool rule_off = false;
 };
 
-// Every read says a value that is written but not understood in the reader's log, with its section, key and
-// value and what is used instead. A missing key says nothing.
+// Every read says a value that is written but not understood in the reader's log, with its file, section,
+// key and value and what is used instead. A missing key says nothing.
 class SettingsReading {
 public:
     using Key = Document::Key;
 
-    SettingsReading(const Component& reader, Document document)
-        : reader_(&reader), document_(std::move(document)), off_by_(std::make_shared<std::string>()) {}
+    // `file` is one of the names of the settings files, such as TRACK_FILE.
+    SettingsReading(const Component& reader, Document document, std::string_view file)
+        : reader_(&reader),
+          document_(std::move(document)),
+          file_(file),
+          off_by_(std::make_shared<std::string>()) {}
     // The same reader, with the same note of what switched its rule off, on another document.
-    SettingsReading of(Document document) const { return {*this, std::move(document)}; }
+    SettingsReading of(Document document, std::string_view file) const {
+        return {*this, std::move(document), file};
+    }
     // The same document, read without a word.
     SettingsReading quiet() const {
         SettingsReading silent = *this;
@@ -77,9 +83,10 @@ public:
     void say_if_beyond(Key section, Key key, double value) const;
     // Says why a family that `pattern` and its partner in the table of known keys name ends before member
     // `number`, when something is written there or later: a member that is not understood (the pattern's
-    // own when `first_understood` is false), or one that is missing, with what that leaves unread.
-    // Says the values of those keys that are written, but that their rule passes over for another, and what
-    // is used, on one line.
+    // own when `first_understood` is false), or one that is missing, with what that leaves unread; a member
+    // of the pattern that is not understood beside a missing partner is said as both. Says the values of
+    // those keys that are written, but that their rule passes over for another, and what is used, on one
+    // line.
     void say_passed_over(Key section, std::span<const Key> keys, std::string_view used) const;
     // Says a key (or keys joined by " and ") missing beside another of its group, which is not read without
     // it.
@@ -89,14 +96,15 @@ public:
     // Says the value of a key that is written but not understood, whatever reads it.
     void say_misread(Key section, Key key, Instead instead) const;
 
-    // ": [Section] KEY = value" of the first misread value that switched the rule off, or nothing.
+    // ": track settings [Section] KEY = value" of the first misread value that switched the rule off, or
+    // nothing.
     std::string off_by() const;
     // Keeps a value that switched the rule off where no document of this reading holds it.
     void switched_off_by(std::string_view value) const;
 
 private:
-    SettingsReading(const SettingsReading& other, Document document)
-        : reader_(other.reader_), document_(std::move(document)), off_by_(other.off_by_) {}
+    SettingsReading(const SettingsReading& other, Document document, std::string_view file)
+        : reader_(other.reader_), document_(std::move(document)), file_(file), off_by_(other.off_by_) {}
 
     template <class Value>
     static Value required(std::optional<Value> value) {
@@ -118,6 +126,7 @@ private:
 
     const Component* reader_;
     Document document_;
+    std::string_view file_;
     std::shared_ptr<std::string> off_by_;
 };
 
