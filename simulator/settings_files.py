@@ -32,7 +32,8 @@ def read_settings(folder=EXAMPLES):
                 document = rulefold.Settings_Document()
                 document.read_string(content)
         except UnicodeDecodeError as error:
-            sys.exit(f"{path}: line {len(raw[:error.start].splitlines()) or 1} {NOT_UTF8}")
+            line = raw[:error.start].count(b"\n") + 1
+            sys.exit(f"{path}: line {line} {NOT_UTF8}")
         except (OSError, ValueError, configparser.Error) as error:
             sys.exit(f"{path}: {WITH_BOM if raw.startswith(codecs.BOM_UTF8) else one_line(error)}")
         settings[name] = content

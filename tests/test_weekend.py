@@ -38,6 +38,7 @@ def test_the_weekend_goes_as_recorded(tmp_path):
     ("drs_zones.ini", "\ufeff[A]\nDETECTION = 0.5\n", "byte-order mark: save it without one"),
     ("admin.ini", "[Safety_Car]\nCAR_MODEL = M\xfcller\n".encode("latin-1"), "line 2 is not UTF-8, which the modules "
      "read: save the file as UTF-8"),
+    ("admin.ini", "[Safety_Car]\nCAR_MODEL = M\n\xdcber = 1\n".encode("latin-1"), "line 3 is not UTF-8"),
 ])
 def test_a_bad_settings_file_is_named_in_one_line(tmp_path, name, content, reason):
     path = shutil.copytree(EXAMPLES, tmp_path / "league") / name
