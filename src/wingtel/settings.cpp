@@ -101,15 +101,11 @@ Wingtel::ZoneFaults Wingtel::leave_out_zones_off_the_lap() {
     std::vector<Zone> kept;
     ZoneFaults faults;
     const std::vector<Zone> listed = zones();
-    const std::vector<DRS::Written>& written = drs_data.value()->written;
+    // Read together with the zones, one for each.
+    const std::vector<DRS::Written> written = std::move(drs_data.value()->written);
     for (std::size_t number = 0; number < listed.size(); ++number) {
         const Zone& zone = listed[number];
-        // A zone list that the host has set since the zones were read is said by its numbers.
-        const DRS::Written as_written =
-            written.size() == listed.size()
-                ? written[number]
-                : DRS::Written{fill_in("zone {0}", number), fill_in("{0}", zone.detection),
-                               fill_in("{0}", zone.start), fill_in("{0}", zone.end)};
+        const DRS::Written& as_written = written.at(number);
         const std::string section = fill_in("{0} [{1}]", DRS_ZONES_FILE, as_written.section);
         bool on_lap = true;
         for (const auto& [key, line, text] : {std::tuple{"DETECTION", zone.detection, as_written.detection},
@@ -131,7 +127,6 @@ Wingtel::ZoneFaults Wingtel::leave_out_zones_off_the_lap() {
         }
     }
     drs_data.value()->zones_list = std::move(kept);
-    drs_data.value()->written.clear();
     return faults;
 }
 
