@@ -34,7 +34,7 @@ void Circfold::_ac_main() {
     config = empty_document();
     config = parsed_document(text);
     read_ok = true;
-    say_unread(*this, config, TRACK_FILE, track_settings());
+    say_unread(*this, config, TRACK_FILE);
 }
 
 // Fetches and extracts the track's archive; reading what it held is left to the entry script.

@@ -212,34 +212,21 @@ bool is_read(std::string_view pattern, std::string_view name, bool any_capitals,
     return true;
 }
 
-const KnownKey* find_key(std::span<const KnownSection> known, std::string_view section,
-                         std::string_view key) {
-    for (const KnownSection& entry : known) {
+}  // namespace
+
+std::span<const KnownSection> known_sections(std::string_view file) {
+    if (file == PENALTY_FILE) return PENALTY_SETTINGS;
+    if (file == ADMIN_FILE) return ADMIN_SETTINGS;
+    if (file == TRACK_FILE) return TRACK_SETTINGS;
+    return {};
+}
+
+const KnownKey* known_key(std::string_view file, std::string_view section, std::string_view key) {
+    for (const KnownSection& entry : known_sections(file)) {
         if (!member_of(entry.name, section, false)) continue;
         for (const KnownKey& row : entry.keys) {
             if (member_of(row.name, key, true)) return &row;
         }
-    }
-    return nullptr;
-}
-
-}  // namespace
-
-std::span<const KnownSection> penalty_settings() {
-    return PENALTY_SETTINGS;
-}
-
-std::span<const KnownSection> admin_settings() {
-    return ADMIN_SETTINGS;
-}
-
-std::span<const KnownSection> track_settings() {
-    return TRACK_SETTINGS;
-}
-
-const KnownKey* known_key(std::string_view section, std::string_view key) {
-    for (const auto known : {penalty_settings(), admin_settings(), track_settings()}) {
-        if (const KnownKey* row = find_key(known, section, key)) return row;
     }
     return nullptr;
 }
@@ -257,8 +244,8 @@ std::optional<Beyond> beyond_range(const KnownKey& key, double value) {
 
 // A member of a family beyond its first gap is left to the family's reader, which says where the family ends.
 // A [DEFAULT] section, which the format counts in every section, is said once.
-void say_unread(const Component& reader, const Document& document, std::string_view file,
-                std::span<const KnownSection> known) {
+void say_unread(const Component& reader, const Document& document, std::string_view file) {
+    const std::span<const KnownSection> known = known_sections(file);
     const std::vector<std::string> defaults = document.defaults();
     if (!defaults.empty()) {
         reader.log(

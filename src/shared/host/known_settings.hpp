@@ -41,12 +41,11 @@ struct KnownSection {
     std::span<const KnownKey> keys;
 };
 
-std::span<const KnownSection> penalty_settings();
-std::span<const KnownSection> admin_settings();
-std::span<const KnownSection> track_settings();
+// The sections of the settings file of that name, such as TRACK_FILE; none for a file without a table.
+std::span<const KnownSection> known_sections(std::string_view file);
 
-// The row of a key of any of the three texts, whatever its capitals; nothing for a key that none holds.
-const KnownKey* known_key(std::string_view section, std::string_view key);
+// The row of a key of the file, whatever its capitals; nothing for a key that the file's table does not hold.
+const KnownKey* known_key(std::string_view file, std::string_view section, std::string_view key);
 
 // The member's number when the key is one of the pattern's family ("Point_{0}_X"), 0 for the pattern itself;
 // the key's capitals do not count.
@@ -62,7 +61,6 @@ std::optional<Beyond> beyond_range(const KnownKey& key, double value);
 
 // Says each section of the document that no rule reads, and each key of a known section that none reads:
 // nearly always a slip of the pen.
-void say_unread(const Component& reader, const Document& document, std::string_view file,
-                std::span<const KnownSection> known);
+void say_unread(const Component& reader, const Document& document, std::string_view file);
 
 }  // namespace marvessa

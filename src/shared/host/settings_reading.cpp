@@ -25,7 +25,7 @@ std::string_view flaw(std::string_view name, bool trims) {
 
 // The first item that names nothing is said, with what the rule then does.
 void SettingsReading::say_if_unmatched(Key section, Key key, std::string_view value) const {
-    const KnownKey* row = known_key(section, key);
+    const KnownKey* row = known_key(file_, section, key);
     if (!row || row->unmatched.empty()) return;
     for (auto rest = value; !rest.empty();) {
         const auto end = row->kind == Kind::list ? rest.find(';') : std::string_view::npos;
@@ -74,7 +74,7 @@ std::optional<double> SettingsReading::position(Key section, Key key, Instead in
                                                 std::string_view off_lap) const {
     const auto value = said(document_.real(section, key), section, key, instead);
     if (!value || is_on_lap(*value)) return value;
-    const KnownKey* row = known_key(section, key);
+    const KnownKey* row = known_key(file_, section, key);
     if (off_lap.empty()) off_lap = row && !row->above.empty() ? row->above : "it lies on no lap";
     say_unusable(section, key, off_lap);
     return value;
@@ -115,7 +115,7 @@ Polygon SettingsReading::points(Key section, Key second_axis, std::size_t needed
 void SettingsReading::say_family_end(Key section, std::string_view pattern, Int number, bool first_understood,
                                      Instead instead) const {
     const std::string first = fill_in(pattern, number);
-    const KnownKey* row = known_key(section, first);
+    const KnownKey* row = known_key(file_, section, first);
     if (!row || !reader_) return;
     const std::string second = fill_in(row->partner, number);
     const auto written_first = document_.written(section, first);
@@ -216,7 +216,7 @@ void SettingsReading::say_unusable(Key section, Key key, std::string_view become
     if (!reader_) return;
     const auto value = shown(section, key);
     if (!value) return;
-    const KnownKey* row = known_key(section, key);
+    const KnownKey* row = known_key(file_, section, key);
     const auto number = parse_real(*value);
     const bool part = row && (row->kind == Kind::ratio || row->kind == Kind::place);
     reader_->log("_read_settings - {0} [{1}] {2} = {3} cannot be used, so {4}{5}", file_, section, key,
@@ -224,7 +224,7 @@ void SettingsReading::say_unusable(Key section, Key key, std::string_view become
 }
 
 void SettingsReading::say_if_beyond(Key section, Key key, double value) const {
-    const KnownKey* row = known_key(section, key);
+    const KnownKey* row = known_key(file_, section, key);
     const auto beyond = row ? beyond_range(*row, value) : std::nullopt;
     if (!beyond || !reader_) return;
     if (beyond->rule_off && document_.written(section, key))
