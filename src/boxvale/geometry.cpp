@@ -42,17 +42,13 @@ void Boxvale::read_exit(const SettingsReading& track) {
 // place is not read at all, and the missing line is said instead.
 void Boxvale::read_entry(const SettingsReading& track) {
     constexpr Instead learned{"the pit entry is learned"};
+    constexpr SettingsReading::Key COORDINATES[] = {"Start_Position_X", "Start_Position_Y",
+                                                    "Start_Position_Z"};
     const auto line = track.place(SECTION, "Start_Spline_Position", learned);
-    const bool line_missing = !track.document().written(SECTION, "Start_Spline_Position");
-    const SettingsReading place = line_missing ? track.quiet() : track;
-    const auto x = place.real(SECTION, "Start_Position_X", learned);
-    const auto y = place.real(SECTION, "Start_Position_Y", learned);
-    const auto z = place.real(SECTION, "Start_Position_Z", learned);
-    for (const auto key : {"Start_Position_X", "Start_Position_Y", "Start_Position_Z"}) {
-        if (!line_missing || !track.document().written(SECTION, key)) continue;
-        track.say_missing(SECTION, "Start_Spline_Position", key, learned);
-        break;
-    }
+    const SettingsReading place = track.needing(SECTION, "Start_Spline_Position", COORDINATES, learned);
+    const auto x = place.real(SECTION, COORDINATES[0], learned);
+    const auto y = place.real(SECTION, COORDINATES[1], learned);
+    const auto z = place.real(SECTION, COORDINATES[2], learned);
     if (line) normalized_start_position = *line;
     start_position_set = line && x && y && z;
     if (!start_position_set) return;

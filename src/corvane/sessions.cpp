@@ -70,10 +70,9 @@ void Penalties::read_serving_rules(const SettingsReading& rules) {
     const std::string defaults = fill_in("{0} and {1}", DEFAULT_LAPS_TO_TAKE, DEFAULT_PENALTY_SECONDS);
     const auto laps = rules.whole("General", "LAPS_TO_TAKE_PENALTY", {defaults});
     // Without the laps, the seconds are not read: the missing laps are said instead.
-    const bool laps_missing = !rules.document().written("General", "LAPS_TO_TAKE_PENALTY");
-    const auto seconds =
-        (laps_missing ? rules.quiet() : rules).whole("General", "PENALTY_SECONDS", {defaults});
-    if (laps_missing) rules.say_missing("General", "LAPS_TO_TAKE_PENALTY", "PENALTY_SECONDS", {defaults});
+    constexpr SettingsReading::Key SECONDS[] = {"PENALTY_SECONDS"};
+    const auto seconds = rules.needing("General", "LAPS_TO_TAKE_PENALTY", SECONDS, {defaults})
+                             .whole("General", SECONDS[0], {defaults});
     const bool both_read = laps && seconds;
     laps_to_take = both_read ? std::min(*laps, MAX_LAPS_TO_TAKE_PENALTY - 1) : DEFAULT_LAPS_TO_TAKE;
     penalty_seconds = both_read ? *seconds : DEFAULT_PENALTY_SECONDS;

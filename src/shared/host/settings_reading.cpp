@@ -1,5 +1,7 @@
 #include "host/settings_reading.hpp"
 
+#include <algorithm>
+
 #include "core/lap.hpp"
 #include "host/known_settings.hpp"
 
@@ -83,7 +85,7 @@ std::optional<double> SettingsReading::position(Key section, Key key, Instead in
 std::optional<double> SettingsReading::place(Key section, Key key, Instead instead) const {
     const auto value = said(document_.real(section, key), section, key, instead);
     if (!value || is_on_lap(*value)) return value;
-    if (instead.rule_off && reader_) note_off(section, fill_in("{0} = {1}", key, *shown(section, key)));
+    if (instead.rule_off && reader_) note_value_off(section, key);
     say_unusable(section, key, instead.words);
     return std::nullopt;
 }
@@ -129,7 +131,7 @@ void SettingsReading::say_family_end(Key section, std::string_view pattern, Int 
     if (written_first && !first_understood) {
         // Both slips of the one member, on one line.
         const std::string value = *shown(section, first);
-        if (instead.rule_off) note_off(section, fill_in("{0} = {1}", first, value));
+        if (instead.rule_off) note_value_off(section, first);
         return reader_->log(
             "_read_settings - {0} [{1}] {2} = {3} is not understood, and {4} is missing beside it, so {5}",
             file_, section, first, value, second, left.words);
@@ -149,6 +151,15 @@ void SettingsReading::say_missing(Key section, Key key, Key beside, Instead inst
     if (instead.rule_off) note_off(section, fill_in("{0} missing", key));
     reader_->log("_read_settings - {0} [{1}] {2} {3} missing beside {4} = {5}{6}, so {7}", file_, section,
                  key, several ? "are" : "is", beside, *written, joined_to(section, key), instead.words);
+}
+
+SettingsReading SettingsReading::needing(Key section, Key head, std::span<const Key> group,
+                                         Instead instead) const {
+    if (document_.written(section, head)) return *this;
+    const auto written = [&](Key key) { return document_.written(section, key).has_value(); };
+    if (const auto beside = std::ranges::find_if(group, written); beside != group.end())
+        say_missing(section, head, *beside, instead);
+    return quiet();
 }
 
 namespace {
@@ -227,8 +238,7 @@ void SettingsReading::say_if_beyond(Key section, Key key, double value) const {
     const KnownKey* row = known_key(file_, section, key);
     const auto beyond = row ? beyond_range(*row, value) : std::nullopt;
     if (!beyond || !reader_) return;
-    if (beyond->rule_off && document_.written(section, key))
-        note_off(section, fill_in("{0} = {1}", key, *shown(section, key)));
+    if (beyond->rule_off) note_value_off(section, key);
     say_unusable(section, key, beyond->words);
 }
 
@@ -236,11 +246,15 @@ void SettingsReading::note_off(Key section, std::string_view what) const {
     if (off_by_->empty()) *off_by_ = fill_in(": {0} [{1}] {2}", file_, section, what);
 }
 
+void SettingsReading::note_value_off(Key section, Key key) const {
+    if (const auto value = shown(section, key)) note_off(section, fill_in("{0} = {1}", key, *value));
+}
+
 void SettingsReading::say_misread(Key section, Key key, Instead instead) const {
     if (!reader_) return;
     const auto value = shown(section, key);
     if (!value) return;
-    if (instead.rule_off) note_off(section, fill_in("{0} = {1}", key, *value));
+    if (instead.rule_off) note_value_off(section, key);
     reader_->say_not_understood(file_, section, key, *value, instead.words);
 }
 

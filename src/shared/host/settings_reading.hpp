@@ -81,16 +81,19 @@ public:
     // Says a number read from the key that lies outside the range of its row in the table of known keys,
     // with what its rule then does.
     void say_if_beyond(Key section, Key key, double value) const;
-    // Says why a family that `pattern` and its partner in the table of known keys name ends before member
-    // `number`, when something is written there or later: a member that is not understood (the pattern's
-    // own when `first_understood` is false), or one that is missing, with what that leaves unread; a member
-    // of the pattern that is not understood beside a missing partner is said as both. Says the values of
-    // those keys that are written, but that their rule passes over for another, and what is used, on one
-    // line.
+    // Says the values of those keys that are written, but that their rule passes over for another, and what
+    // is used, on one line.
     void say_passed_over(Key section, std::span<const Key> keys, std::string_view used) const;
     // Says a key (or keys joined by " and ") missing beside another of its group, which is not read without
     // it.
     void say_missing(Key section, Key key, Key beside, Instead instead) const;
+    // The reading of a group of keys that counts only with `head`: where the head is missing, it is said
+    // missing beside the first of the group that is written, and the group is read without a word.
+    SettingsReading needing(Key section, Key head, std::span<const Key> group, Instead instead) const;
+    // Says why a family that `pattern` and its partner in the table of known keys name ends before member
+    // `number`, when something is written there or later: a member that is not understood (the pattern's
+    // own when `first_understood` is false), or one that is missing, with what that leaves unread; a member
+    // of the pattern that is not understood beside a missing partner is said as both.
     void say_family_end(Key section, std::string_view pattern, Int number, bool first_understood,
                         Instead instead) const;
     // Says the value of a key that is written but not understood, whatever reads it.
@@ -119,6 +122,8 @@ private:
     }
 
     void note_off(Key section, std::string_view what) const;
+    // Notes the key's value as written, where it is written, as what switched the rule off.
+    void note_value_off(Key section, Key key) const;
     std::optional<std::string> shown(Key section, Key key) const;
     void say_if_unmatched(Key section, Key key, std::string_view value) const;
     std::string joined_to(Key section, Key key) const;
