@@ -1,7 +1,9 @@
 """The downloads, against a real FTP server on loopback."""
 
 import ftplib
+import json
 import os
+import re
 import socket
 import subprocess
 import sys
@@ -15,8 +17,11 @@ from pyftpdlib.handlers import FTPHandler
 from pyftpdlib.ioloop import IOLoop
 from pyftpdlib.servers import FTPServer
 
+import ac
 from app_entry import App
+from settings_files import EXAMPLES
 from support import ini, logged
+from world import RACE
 
 SECRETS = {"MARVESSA_FTP_USER_1": "race", "MARVESSA_FTP_USER_3": "control", "MARVESSA_FTP_PASSWORD": "for-the-test",
            "MARVESSA_ARCHIVE_PASSWORD": "zip-for-the-test"}
@@ -121,7 +126,9 @@ def refuse_with_the_secrets_in_the_answer(username, password, handler):
 
 @pytest.mark.parametrize("cause, said", [("refused", "the connection was refused"),
                                          ("silent", "no answer within 1 s"),
-                                         ("rejected", "the login was rejected (530)")])
+                                         ("rejected", "the login was rejected (530)"),
+                                         # as a stock server does against guessing, later than the time-out
+                                         ("rejected late", "no answer within 1 s")])
 def test_a_failed_login_says_why_at_each_attempt_and_creates_nothing(server, sim, monkeypatch, silent_port, cause,
                                                                       said):
     password = "not-the-password"
@@ -132,7 +139,9 @@ def test_a_failed_login_says_why_at_each_attempt_and_creates_nothing(server, sim
         monkeypatch.setattr(ftplib.FTP, "port", closed_port())
     if cause == "silent":
         monkeypatch.setattr(ftplib.FTP, "port", silent_port)
-
+    if cause == "rejected late":
+        monkeypatch.setattr(server.handler, "auth_failed_timeout", 0.5)
+    if cause in ("silent", "rejected late"):
         def connect_with_a_short_time_out(ftp, host, port, timeout):
             timeouts.append(timeout)
             return connect(ftp, host, port, 0.1)
@@ -142,8 +151,39 @@ def test_a_failed_login_says_why_at_each_attempt_and_creates_nothing(server, sim
     assert sim.log == [f"{holder}: {line}" for holder in ("Rulefold", "Circfold") for line in (
         [f"_import - login attempt {attempt} of 3 failed: {said}" for attempt in (1, 2, 3)] + ["_import - login ERR"])]
     assert not any(secret in line for line in sim.log for secret in ("racecontrol", password))
-    assert (sim.now - began, timeouts) == (24, [1] * 6 if cause == "silent" else [])
+    assert (sim.now - began, timeouts) == (24, [1] * 6 if said == "no answer within 1 s" else [])
     assert not Path(sim.app.rulefold.local_path).exists()
+
+
+def test_the_downloads_reach_the_ftp_service_on_its_standard_port_whatever_the_http_port(sim, monkeypatch):
+    reached = []
+
+    def refuse(address, *arguments, **keywords):
+        reached.append(address)
+        raise ConnectionRefusedError
+    monkeypatch.setattr(socket, "create_connection", refuse)
+    monkeypatch.setattr(ac, "getServerHttpPort", lambda: 2121)
+    assert (sim.app.rulefold._import(), sim.app.circfold._import()) == (False, False)
+    assert reached == [("127.0.0.1", 21)] * 6
+
+
+def without_the_listing(server, monkeypatch):
+    commands = {name: command for name, command in server.handler.proto_cmds.items() if name != "MLSD"}
+    monkeypatch.setattr(server.handler, "proto_cmds", commands)
+
+
+@pytest.mark.parametrize("holder, fault, logged_lines", [
+    ("circfold", without_the_listing, ["_import - export ERR"]),
+])
+def test_a_transfer_that_fails_after_the_login_takes_three_attempts(server, sim, monkeypatch, holder, fault,
+                                                                     logged_lines):
+    (server.root / "settings" / "ZRT_8081.ini").write_bytes(RULES)
+    put_archive(server, "brackwell.zip")
+    fault(server, monkeypatch)
+    component = getattr(sim.app, holder)
+    began = sim.now
+    assert component._import() is False
+    assert (sim.now - began, logged(sim, holder.capitalize())) == (12, logged_lines)
 
 
 def test_offline_only_a_leftover_archive_is_removed(sim):
@@ -154,17 +194,24 @@ def test_offline_only_a_leftover_archive_is_removed(sim):
     assert (downloaded(sim), sim.log) == ({}, [])
 
 
-@pytest.mark.parametrize("archive", ["brackwell.zip", "dummy.zip"])
-def test_the_track_archive_or_the_fallback_is_extracted_inside_the_temp_folder(server, sim, archive):
+@pytest.mark.parametrize("archive, layout", [("brackwell.zip", ""), ("dummy.zip", ""),
+                                             ("brackwell(north).zip", "north"), ("dummy.zip", "north")])
+def test_the_track_archive_or_the_fallback_is_extracted_inside_the_temp_folder(server, sim, archive, layout):
+    """With a layout, the archive of the track alone is not the layout's."""
     fallback = archive == "dummy.zip"
+    sim.track.layout = layout
+    sim.app.circfold._ac_main()
     put_archive(server, archive)
     (server.root / "tracks" / "Brackwell.zip").write_text("another track")
-    if fallback:
+    if layout:
+        (server.root / "tracks" / "brackwell.zip").write_text("another layout")
+    elif fallback:
         (server.root / "tracks" / "brackwell.zip").mkdir()
     assert sim.app.circfold._import() is True
     assert downloaded(sim) == {"temp/temp.ini": archive, "temp/escape.ini": "outside"}
     assert sim.app.circfold.dummy_file is fallback
-    assert logged(sim, "Circfold") == [NOT_FOUND.format("brackwell.zip")] * fallback
+    wanted = f"brackwell({layout}).zip" if layout else "brackwell.zip"
+    assert logged(sim, "Circfold") == [NOT_FOUND.format(wanted)] * fallback
 
 
 def test_an_archive_that_does_not_open_is_a_failure(server, sim):
@@ -209,6 +256,123 @@ def test_a_host_that_starts_in_the_order_of_its_page_runs_on_what_it_downloaded(
     assert app.rulefold.local_file_name != downloaded_to
     assert (app.circfold.local_file_name, app.crossing.enabled) == (f"{tmp_path}/temp/temp.ini", served)
     assert ("Crossing: _read_settings - crossing not enabled" in sim.log) is not served
+
+
+def test_without_the_files_the_windows_of_the_rules_that_are_off_stay_empty(simulator):
+    """What a failed download leaves: empty texts. Rules that need no settings still show in their windows."""
+    sim = simulator(cars=2)
+    sim.start()
+    sim.new_session(RACE, laps=5)
+    sim.jump_start(100)
+    shown = {name: set() for name in ("Cutting", "Speeding", "DRS", "Penalty", "Flag")}
+    sim.after_frame = lambda: [seen.add(tuple(sim.shown(name))) for name, seen in shown.items()]
+    sim.go_off_track(3)
+    sim.open_flap(5)
+    sim.close_flap()
+    sim.enter_pit_lane(kmh=150)
+    sim.leave_pit_lane()
+    assert [shown[name] for name in ("Cutting", "Speeding", "DRS")] == [{()}] * 3
+    assert (any("Drive through" in seen for seen in shown["Penalty"]), ("BlackWhiteFlag",) in shown["Flag"]) == (
+        True, True)
+
+
+# Runs the weekend, then both downloads from the server on the port given: a first login that gets no answer, the
+# files at the second. Prints the modules of the standard library that the app asks the interpreter for, before the
+# downloads and by them, whether each download worked, and all that the library loaded meanwhile. The modules named
+# after the port are missing, as from an interpreter without them.
+IMPORTS_OF_THE_APP = """
+import sys
+for name in sys.argv[2:]:
+    sys.modules[name] = None
+import builtins, ftplib, json, socket, sysconfig, tempfile
+from settings_files import EXAMPLES, read_settings
+from timeline import Timeline
+from weekend import CARS, Weekend
+from world import Simulator
+
+connect = ftplib.FTP.connect
+
+
+def first_gets_no_answer(ftp, *arguments):
+    first_gets_no_answer.attempts += 1
+    if first_gets_no_answer.attempts == 1:
+        raise socket.timeout("timed out")
+    return connect(ftp, *arguments)
+
+
+first_gets_no_answer.attempts = 0
+ftplib.FTP.connect, ftplib.FTP.port = first_gets_no_answer, int(sys.argv[1])
+asked, ask = set(), builtins.__import__
+library = sysconfig.get_paths()["stdlib"]
+
+
+def recorded(name, *arguments, **keywords):
+    caller = sys._getframe(1).f_code.co_filename
+    if name in sys.stdlib_module_names and not caller.startswith((library, "<frozen")):
+        asked.add(name)
+    return ask(name, *arguments, **keywords)
+
+
+loaded = set(sys.modules)
+builtins.__import__ = recorded
+seen = {}
+with Simulator(cars=CARS, **read_settings(EXAMPLES)) as sim:
+    Weekend(sim, Timeline(sim, write=lambda line: None)).run()
+    seen["start-up"] = sorted(asked)
+    sim.context.app_path = tempfile.mkdtemp()
+    sim.start(["rulefold", "circfold"])
+    seen["worked"] = [sim.app.rulefold._import(), sim.app.circfold._import()]
+    seen["downloads"] = sorted(asked - set(seen["start-up"]))
+builtins.__import__ = ask
+seen["loaded"] = sorted(name for name in set(sys.modules) - loaded if name.split(".")[0] in sys.stdlib_module_names)
+print(json.dumps(seen))
+"""
+# Prints what the modules named, and the modules that they import, add to those of the interpreter's own start.
+# Those after "--" are missing.
+IMPORTED_IN_TURN = """
+import sys
+start, names = set(sys.modules), sys.argv[1:]
+for name in names[names.index("--") + 1:]:
+    sys.modules[name] = None
+for name in names[:names.index("--")]:
+    __import__(name)
+print(" ".join(sorted(set(sys.modules) - start - set(names))))
+"""
+
+
+def run_alone(script, *arguments):
+    environment = {**os.environ, "PYTHONPATH": os.pathsep.join(sys.path)}
+    finished = subprocess.run([sys.executable, "-S", "-c", script, *arguments], env=environment, capture_output=True,
+                              text=True, cwd=Path(__file__).parent.parent / "simulator", timeout=60)
+    assert finished.stderr == ""
+    return finished.stdout
+
+
+def library_to_ship(missing):
+    """Beyond the modules that the app asks for: all that they and the library's own use load."""
+    seen = json.loads(run_alone(IMPORTS_OF_THE_APP, str(ftplib.FTP.port), *missing))
+    asked = seen["start-up"] + seen["downloads"]
+    in_turn = run_alone(IMPORTED_IN_TURN, *asked, *seen["loaded"], "--", *missing).split()
+    return seen, sorted(set(seen["loaded"] + in_turn) - set(asked))
+
+
+def test_the_app_asks_for_the_modules_of_the_library_that_its_page_names(server):
+    """A host whose interpreter lacks one of them learns it from the page, not in a race. The modules that the
+    library may do without are missing in a second run, and both downloads still work."""
+    (server.root / "settings" / "ZRT_8081.ini").write_bytes(RULES)
+    put_archive(server, "dummy.zip", track=Path(EXAMPLES, "track.ini").read_text())  # large enough to be compressed
+    page = (Path(__file__).parent.parent / "docs" / "entry-script.md").read_text()
+    rows = re.findall(r"^\| (start-up|downloads|always|where present) \|(.*)\|$", page, re.MULTILINE)
+    named = {when: sorted(re.findall(r"`([\w.]+)`", modules)) for when, modules in rows}
+    seen, everything = library_to_ship(missing=())
+    assert ({when: seen[when] for when in ("start-up", "downloads")}, seen["worked"]) == (
+        {when: named[when] for when in ("start-up", "downloads")}, [True, True])
+    measured_on = re.search(r"measured on\s+Python (\d+\.\d+)", page).group(1)
+    if sys.version.split(".")[:2] != measured_on.split("."):
+        pytest.skip(f"the page's lists are measured on Python {measured_on}")
+    seen, shipped = library_to_ship(missing=named["where present"])
+    assert (seen["worked"], shipped, everything) == ([True, True], named["always"],
+                                                     sorted(named["always"] + named["where present"]))
 
 
 QUIT_DURING_IMPORT = """
