@@ -4,6 +4,7 @@ import ftplib
 import json
 import os
 import re
+import shutil
 import socket
 import subprocess
 import sys
@@ -42,6 +43,11 @@ def server(tmp_path, monkeypatch):
         authorizer = DummyAuthorizer()
         auth_failed_timeout = 0
         failing_quits = 0
+        replies = []  # what the server said, but for its codes
+
+        def respond(self, resp, *arguments, **keywords):
+            Handler.replies.append(resp[4:])
+            super().respond(resp, *arguments, **keywords)
 
         def ftp_QUIT(self, line):
             Handler.failing_quits -= 1
@@ -95,13 +101,17 @@ def test_the_penalty_settings_arrive_once_however_many_attempts_it_takes(server,
     began = sim.now
     assert sim.app.rulefold._import() is True
     assert Path(sim.app.rulefold.local_file_name).read_bytes() == RULES
-    assert (sim.now - began, sim.log) == (4 * failing_quits, [])
+    assert (sim.now - began, sim.log) == (4 * failing_quits, [
+        f"Rulefold: _import - transfer attempt {attempt} of 3 failed: the quit broke off: the server answered (421)"
+        for attempt in range(1, failing_quits + 1)])
 
 
 def test_missing_penalty_settings_fail_after_three_attempts(server, sim):
     began = sim.now
     assert sim.app.rulefold._import() is False
-    assert (sim.now - began, sim.log) == (12, ["Rulefold: _import - import ERR"])
+    assert (sim.now - began, sim.log) == (12, [
+        f"Rulefold: _import - transfer attempt {attempt} of 3 failed: the server has no file ZRT_8081.ini (550)"
+        for attempt in (1, 2, 3)] + ["Rulefold: _import - import ERR"])
     assert Path(sim.app.rulefold.local_file_name).read_bytes() == b""
 
 
@@ -167,23 +177,53 @@ def test_the_downloads_reach_the_ftp_service_on_its_standard_port_whatever_the_h
     assert reached == [("127.0.0.1", 21)] * 6
 
 
+def without_the_folder(server, monkeypatch):
+    shutil.rmtree(server.root / "settings")
+
+
 def without_the_listing(server, monkeypatch):
     commands = {name: command for name, command in server.handler.proto_cmds.items() if name != "MLSD"}
     monkeypatch.setattr(server.handler, "proto_cmds", commands)
 
 
-@pytest.mark.parametrize("holder, fault, logged_lines", [
-    ("circfold", without_the_listing, ["_import - export ERR"]),
+def closing_at_the_transfer(server, monkeypatch):
+    monkeypatch.setattr(server.handler, "ftp_RETR", lambda handler, file: handler.close())
+
+
+def aborting_the_transfer(server, monkeypatch):
+    reply = "426 The transfer for racecontrol with for-the-test is aborted."
+    monkeypatch.setattr(server.handler, "ftp_RETR", lambda handler, file: handler.respond(reply))
+
+
+def silent_at_the_transfer(server, monkeypatch):
+    monkeypatch.setattr(server.handler, "ftp_RETR", lambda handler, file: None)
+    connect = ftplib.FTP.connect
+    monkeypatch.setattr(ftplib.FTP, "connect", lambda ftp, host, port, timeout: connect(ftp, host, port, 0.1))
+
+
+@pytest.mark.parametrize("holder, fault, said", [
+    ("rulefold", without_the_folder, ["the server has no folder /settings (550)"] * 3),
+    ("circfold", without_the_listing, ["the server has no listing command MLSD (500)"] * 3),
+    # The attempts after the first go on over the connection that it lost.
+    ("rulefold", closing_at_the_transfer, [
+        "the transfer of ZRT_8081.ini broke off: the server closed the connection"] + [
+        "the change to /settings broke off: the server closed the connection"] * 2),
+    ("circfold", aborting_the_transfer, ["the transfer of brackwell.zip broke off: the server answered (426)"] * 3),
+    ("circfold", silent_at_the_transfer, ["the transfer of brackwell.zip broke off: no answer within 1 s"] + [
+        "the change to /tracks broke off: OSError"] * 2),
 ])
-def test_a_transfer_that_fails_after_the_login_takes_three_attempts(server, sim, monkeypatch, holder, fault,
-                                                                     logged_lines):
+def test_a_failed_transfer_says_why_at_each_attempt(server, sim, monkeypatch, holder, fault, said):
+    """Never with the login name, the password or what the server said, which may quote them: only its code."""
     (server.root / "settings" / "ZRT_8081.ini").write_bytes(RULES)
     put_archive(server, "brackwell.zip")
     fault(server, monkeypatch)
     component = getattr(sim.app, holder)
     began = sim.now
     assert component._import() is False
-    assert (sim.now - began, logged(sim, holder.capitalize())) == (12, logged_lines)
+    assert (sim.now - began, logged(sim, holder.capitalize())) == (12, [
+        f"_import - transfer attempt {attempt} of 3 failed: {cause}" for attempt, cause in enumerate(said, 1)] + [
+        "_import - import ERR" if holder == "rulefold" else "_import - export ERR"])
+    assert not any(told in line for line in sim.log for told in server.handler.replies + list(SECRETS.values()))
 
 
 def test_offline_only_a_leftover_archive_is_removed(sim):
@@ -214,17 +254,29 @@ def test_the_track_archive_or_the_fallback_is_extracted_inside_the_temp_folder(s
     assert logged(sim, "Circfold") == [NOT_FOUND.format(wanted)] * fallback
 
 
-def test_an_archive_that_does_not_open_is_a_failure(server, sim):
-    put_archive(server, "brackwell.zip", password="another")
+@pytest.mark.parametrize("packed_with, password_set, said", [
+    ("another", True, "the archive does not open with the archive password"),
+    (SECRETS["MARVESSA_ARCHIVE_PASSWORD"], False, "the archive is encrypted, and the archive password is not set"),
+    (None, True, "the file fetched is no ZIP archive, or a damaged one")])  # None: a page in its place
+def test_an_archive_that_does_not_open_is_a_failure_that_says_why(server, sim, monkeypatch, packed_with, password_set,
+                                                                   said):
+    if packed_with:
+        put_archive(server, "brackwell.zip", password=packed_with)
+    else:
+        (server.root / "tracks" / "brackwell.zip").write_text("<html>The archive has gone.</html>")
+    if not password_set:
+        monkeypatch.delenv("MARVESSA_ARCHIVE_PASSWORD")
     assert sim.app.circfold._import() is False
-    assert logged(sim, "Circfold") == ["_import - export ERR"]
+    assert logged(sim, "Circfold") == [f"_import - {said}", "_import - export ERR"]
     assert not Path(sim.app.circfold.local_zip_file_name).exists()
 
 
 def test_without_any_archive_the_fallback_is_sought_again(server, sim):
     assert sim.app.circfold._import() is False
-    assert logged(sim, "Circfold") == [NOT_FOUND.format(name) for name in (
-        "brackwell.zip", "dummy.zip", "dummy.zip")] + ["_import - export ERR"]
+    sought, cause = ["brackwell.zip", "dummy.zip", "dummy.zip"], "the server has no file dummy.zip (550)"
+    assert logged(sim, "Circfold") == [line for attempt, name in enumerate(sought, 1) for line in (
+        NOT_FOUND.format(name), f"_import - transfer attempt {attempt} of 3 failed: {cause}")] + [
+        "_import - export ERR"]
     assert downloaded(sim) == {}
 
 
@@ -232,7 +284,9 @@ def test_a_listing_too_long_to_read_is_a_failed_attempt(server, sim, monkeypatch
     monkeypatch.setattr(ftplib.FTP, "mlsd", lambda ftp, *arguments, **keywords: iter([("x", {})] * 100_001))
     began = sim.now
     assert sim.app.circfold._import() is False
-    assert (sim.now - began, logged(sim, "Circfold")) == (12, ["_import - export ERR"])
+    assert (sim.now - began, logged(sim, "Circfold")) == (12, [
+        f"_import - transfer attempt {attempt} of 3 failed: the listing of /tracks broke off: a failure that the app "
+        "could not tell" for attempt in (1, 2, 3)] + ["_import - export ERR"])
     assert downloaded(sim) == {}
 
 
