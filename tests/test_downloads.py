@@ -223,7 +223,8 @@ def test_a_failed_transfer_says_why_at_each_attempt(server, sim, monkeypatch, ho
     assert (sim.now - began, logged(sim, holder.capitalize())) == (12, [
         f"_import - transfer attempt {attempt} of 3 failed: {cause}" for attempt, cause in enumerate(said, 1)] + [
         "_import - import ERR" if holder == "rulefold" else "_import - export ERR"])
-    assert not any(told in line for line in sim.log for told in server.handler.replies + list(SECRETS.values()))
+    secrets = ["racecontrol", SECRETS["MARVESSA_FTP_PASSWORD"], SECRETS["MARVESSA_ARCHIVE_PASSWORD"]]
+    assert not any(told in line for line in sim.log for told in server.handler.replies + secrets if told)
 
 
 def test_offline_only_a_leftover_archive_is_removed(sim):
