@@ -366,6 +366,19 @@ def test_open_penalties_become_seconds_at_the_flag_once(race):
     assert sim.sounds == ["penalty"]
 
 
+@pytest.mark.parametrize("seconds", [5, None])
+def test_the_penalty_sound_plays_at_the_flag_whenever_the_final_time_holds_seconds(race, seconds):
+    """Seconds given in the race are enough; no penalty needs to be left open."""
+    sim = race()
+    if seconds:
+        sim.app.penalties._add_new_time(seconds, "Cutting", "cut", None)
+    sim.chat.take()
+    sim.app.end_session()
+    sim.frame()
+    told = [f"KQ_seconds penalty to final time: {seconds}", f"KQ+{seconds} seconds penalty to final time"]
+    assert (sim.chat, sim.sounds) == ((told, ["penalty"]) if seconds else ([], []))
+
+
 # A stop & go left open costs what its clock shows, which never goes below 0.
 @pytest.mark.parametrize("standing, in_box, seconds", [(11, True, "20.0"), (6, False, "24.3")])
 def test_an_open_stop_and_go_costs_its_seconds_as_the_window_counts_them(race, standing, in_box, seconds):

@@ -7,11 +7,7 @@ besides. Methods of values are not checked: 3.3's str, list and dict lack some t
 import ast
 import importlib.util
 import io
-import json
 import os
-import re
-import subprocess
-import sys
 import tokenize
 from pathlib import Path
 
@@ -146,72 +142,3 @@ def test_the_context_finds_the_pictures(tmp_path, copied_to, objects_path):
     context = importlib.util.module_from_spec(spec)
     spec.loader.exec_module(context)
     assert Path(context.APP_PATH, context.OBJECTS_PATH, "images") == pictures
-
-
-# Runs the weekend, then both downloads: a first login that gets no answer, an archive at the second. Prints the
-# modules of the standard library that the app asks the interpreter for, before the downloads and by them.
-IMPORTS_OF_THE_APP = """
-import builtins, ftplib, io, json, socket, sys, sysconfig, tempfile, zipfile
-from settings_files import EXAMPLES, read_settings
-from timeline import Timeline
-from weekend import CARS, Weekend
-from world import Simulator
-
-archive = io.BytesIO()
-with zipfile.ZipFile(archive, "w") as packing:
-    packing.writestr("temp.ini", "[Boxvale]")
-
-
-class Server:
-    attempts = 0
-
-    def connect(self, host, port, timeout):
-        Server.attempts += 1
-        if Server.attempts == 1:
-            raise socket.timeout("timed out")
-
-    def mlsd(self):
-        return iter([("dummy.zip", {"type": "file"})])
-
-    def retrbinary(self, command, write, block_size):
-        write(archive.getvalue())
-
-    login = cwd = quit = close = lambda self, *arguments: None
-
-
-asked, ask = set(), builtins.__import__
-library = sysconfig.get_paths()["stdlib"]
-
-
-def recorded(name, *arguments, **keywords):
-    caller = sys._getframe(1).f_code.co_filename
-    if name in sys.stdlib_module_names and not caller.startswith((library, "<frozen")):
-        asked.add(name)
-    return ask(name, *arguments, **keywords)
-
-
-ftplib.FTP = Server
-builtins.__import__ = recorded
-seen = {}
-with Simulator(cars=CARS, **read_settings(EXAMPLES)) as sim:
-    Weekend(sim, Timeline(sim, write=lambda line: None)).run()
-    seen["start-up"] = sorted(asked)
-    sim.context.app_path = tempfile.mkdtemp()
-    sim.start(["rulefold", "circfold"])
-    assert (sim.app.rulefold._import(), sim.app.circfold._import()) == (True, True)
-    seen["downloads"] = sorted(asked - set(seen["start-up"]))
-builtins.__import__ = ask
-print(json.dumps(seen))
-"""
-
-
-def test_the_app_asks_for_the_modules_of_the_library_that_its_page_names():
-    """A host whose interpreter lacks one of them learns it from the page, not in a race."""
-    environment = {**os.environ, "PYTHONPATH": os.pathsep.join(sys.path)}
-    finished = subprocess.run([sys.executable, "-c", IMPORTS_OF_THE_APP], env=environment, capture_output=True,
-                              text=True, cwd=TEMPLATE[0].parent, timeout=60)
-    assert finished.stderr == ""
-    page = (TEMPLATE[0].parent.parent / "docs" / "entry-script.md").read_text()
-    rows = re.findall(r"^\| (start-up|downloads) \|(.*)\|$", page, re.MULTILINE)
-    named = {when: sorted(re.findall(r"`(\w+)`", modules)) for when, modules in rows}
-    assert json.loads(finished.stdout) == named

@@ -14,9 +14,30 @@ std::string track_with_layout() {
     return fill_in("{0}({1})", track, ac::getTrackConfiguration());
 }
 
-bool extract(std::string_view archive, std::string_view folder) {
-    return py::succeeds(
-        [&] { extract_archive(archive, folder, {environment("MARVESSA_ARCHIVE_PASSWORD")}); });
+// Why the archive would not open, in words that hold neither its password nor its reader's own.
+std::string said(const ArchiveFailure& failure, bool password_set) {
+    using Kind = ArchiveFailure::Kind;
+    switch (failure.kind) {
+        case Kind::password:
+            return password_set ? "the archive does not open with the archive password"
+                                : "the archive is encrypted, and the archive password is not set";
+        case Kind::not_an_archive:
+            return "the file fetched is no ZIP archive, or a damaged one";
+        case Kind::other:
+            break;
+    }
+    return fill_in("the archive could not be extracted: {0}",
+                   failure.detail.empty() ? "a failure that the app could not tell" : failure.detail);
+}
+
+bool extract(const Component& holder, std::string_view archive, std::string_view folder) {
+    const std::string password = environment("MARVESSA_ARCHIVE_PASSWORD");
+    return py::succeeds([&] { extract_archive(archive, folder, {password}); },
+                        [&](const py::Error* error) {
+                            const ArchiveFailure failure =
+                                error != nullptr ? archive_failure(*error) : ArchiveFailure{};
+                            holder.log("_import - {0}", said(failure, !password.empty()));
+                        });
 }
 
 }  // namespace
@@ -44,7 +65,7 @@ bool Circfold::_import() {
     const std::string archive = local_zip_file_name.value();
     const bool imported = with_game_server(*this, [&](const Ftp& server) {
         if (!path_exists(folder)) make_folder(folder);
-        const bool extracted = fetch_archive(server, remote_name, archive) && extract(archive, folder);
+        const bool extracted = fetch_archive(server, remote_name, archive) && extract(*this, archive, folder);
         if (!extracted) log("_import - export ERR");
         return extracted;
     });
@@ -61,7 +82,7 @@ bool Circfold::fetch_archive(const Ftp& server, std::string remote_name, std::st
         }
         return remote_name;
     };
-    return fetch_file(server, "/tracks", choose, archive);
+    return fetch_file(*this, server, "/tracks", choose, archive);
 }
 
 }  // namespace marvessa

@@ -59,7 +59,7 @@ bool Rulefold::_import() const {
         std::string remote_name = fill_in("ZRT_{0}.ini", ac::getServerHttpPort());
         if (!path_exists(folder)) make_folder_with_parents(folder);
         const bool fetched = fetch_file(
-            server, "/settings", [&] { return remote_name; }, local_file);
+            *this, server, "/settings", [&] { return remote_name; }, local_file);
         if (!fetched) log("_import - import ERR");
         return fetched;
     });

@@ -25,6 +25,8 @@ std::string said(const NetworkFailure& failure) {
             return "the connection was refused";
         case Kind::timed_out:
             return fill_in("no answer within {0} s", TIMEOUT_SECONDS);
+        case Kind::closed:
+            return "the server closed the connection";
         case Kind::rejected:
             return "the login was rejected" + code;
         case Kind::answered:
@@ -50,6 +52,70 @@ std::optional<std::string> try_login(const Ftp& server) {
     if (!logged_in) server.close();
     return cause;
 }
+
+// One attempt at fetching a file. It keeps the step under way, so that a failure is said by what it stopped.
+class Transfer {
+public:
+    explicit Transfer(std::string_view folder) : folder(folder) {}
+
+    void run(const Ftp& server, const OutputFile& file, const std::function<std::string()>& choose) {
+        file.make_empty();
+        step = Step::folder;
+        server.change_folder(folder);
+        step = Step::listing;
+        file_name = choose();
+        step = Step::retrieval;
+        server.retrieve(file_name, file, BLOCK_SIZE);
+        step = Step::quit;
+        server.quit();
+    }
+
+    // In words that hold nothing of the server's own.
+    std::string cause(NetworkFailure failure) const {
+        using Kind = NetworkFailure::Kind;
+        if (failure.kind == Kind::rejected) {
+            if (auto refused = refusal(failure.detail)) return *refused;
+            failure.kind = Kind::answered;
+        }
+        return fill_in("{0} broke off: {1}", step_name(), said(failure));
+    }
+
+private:
+    enum class Step { folder, listing, retrieval, quit };
+
+    // What the server's refusal of the step means, where it means more than its code.
+    std::optional<std::string> refusal(const std::string& code) const {
+        switch (step) {
+            case Step::folder:
+                return fill_in("the server has no folder {0} ({1})", folder, code);
+            case Step::listing:
+                return fill_in("the server has no listing command MLSD ({0})", code);
+            case Step::retrieval:
+                return fill_in("the server has no file {0} ({1})", file_name, code);
+            case Step::quit:
+                break;
+        }
+        return std::nullopt;
+    }
+
+    std::string step_name() const {
+        switch (step) {
+            case Step::folder:
+                return fill_in("the change to {0}", folder);
+            case Step::listing:
+                return fill_in("the listing of {0}", folder);
+            case Step::retrieval:
+                return fill_in("the transfer of {0}", file_name);
+            case Step::quit:
+                break;
+        }
+        return "the quit";
+    }
+
+    std::string_view folder;
+    std::string file_name;
+    Step step = Step::folder;
+};
 
 }  // namespace
 
@@ -78,17 +144,22 @@ bool with_game_server(const Component& holder, const std::function<bool(const Ft
     return result;
 }
 
-bool fetch_file(const Ftp& server, std::string_view remote_folder, const std::function<std::string()>& choose,
-                std::string_view local_file) {
+bool fetch_file(const Component& holder, const Ftp& server, std::string_view remote_folder,
+                const std::function<std::string()>& choose, std::string_view local_file) {
     const OutputFile file = OutputFile::create(local_file);
-    const auto transfer = [&] {
-        file.make_empty();
-        server.change_folder(remote_folder);
-        server.retrieve(choose(), file, BLOCK_SIZE);
-        server.quit();
+    Transfer transfer{remote_folder};
+    int attempt = 0;
+    const auto failed = [&](const py::Error* error) {
+        const NetworkFailure failure = error != nullptr ? network_failure(*error) : NetworkFailure{};
+        holder.log("_import - transfer attempt {0} of {1} failed: {2}", attempt, ATTEMPTS,
+                   transfer.cause(failure));
+    };
+    const auto try_transfer = [&] {
+        ++attempt;
+        return py::succeeds([&] { transfer.run(server, file, choose); }, failed);
     };
     bool fetched = false;
-    closing(file, [&] { fetched = with_retries([&] { return py::succeeds(transfer); }); });
+    closing(file, [&] { fetched = with_retries(try_transfer); });
     return fetched;
 }
 

@@ -16,8 +16,9 @@ std::string random_file_name();
 // False when the game is offline, or when every login failed, which goes to the holder's log.
 bool with_game_server(const Component& holder, const std::function<bool(const Ftp&)>& use);
 
-// Fetches the file that `choose` names in the remote folder, asking it anew at each attempt.
-bool fetch_file(const Ftp& server, std::string_view remote_folder, const std::function<std::string()>& choose,
-                std::string_view local_file);
+// Fetches the file that `choose` names in the remote folder, asking it anew at each attempt. Each failed
+// attempt goes to the holder's log.
+bool fetch_file(const Component& holder, const Ftp& server, std::string_view remote_folder,
+                const std::function<std::string()>& choose, std::string_view local_file);
 
 }  // namespace marvessa

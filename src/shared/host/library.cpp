@@ -105,6 +105,10 @@ std::string reply_code(const py::Error& error) {
     return coded ? code : "";
 }
 
+std::string class_name(const py::Error& error) {
+    return error.kind().attr<std::string>("__name__"_name);
+}
+
 NetworkFailure classified(const py::Error& error) {
     using Kind = NetworkFailure::Kind;
     if (is_a(error, builtins_module.attr("ConnectionRefusedError"_name))) return {Kind::refused, ""};
@@ -113,15 +117,37 @@ NetworkFailure classified(const py::Error& error) {
         is_a(error, builtins_module.attr("TimeoutError"_name))) {
         return {Kind::timed_out, ""};
     }
+    if (is_a(error, builtins_module.attr("EOFError"_name)) ||
+        is_a(error, builtins_module.attr("ConnectionError"_name))) {
+        return {Kind::closed, ""};
+    }
     if (is_a(error, ftplib_module.attr("error_perm"_name))) return {Kind::rejected, reply_code(error)};
     if (is_a(error, ftplib_module.attr("Error"_name))) return {Kind::answered, reply_code(error)};
-    return {Kind::other, error.kind().attr<std::string>("__name__"_name)};
+    return {Kind::other, class_name(error)};
+}
+
+// The archive's reader tells a wrong or missing password only in its words, which name a member at most.
+bool mentions_password(const py::Error& error) {
+    const std::string text = py::attempt([&] { return error.value().str(); }).value_or("");
+    return text.find("password") != std::string::npos;
+}
+
+ArchiveFailure archive_classified(const py::Error& error) {
+    using Kind = ArchiveFailure::Kind;
+    if (is_a(error, builtins_module.attr("RuntimeError"_name)) && mentions_password(error))
+        return {Kind::password, ""};
+    if (is_a(error, zipfile_module.attr("BadZipFile"_name))) return {Kind::not_an_archive, ""};
+    return {Kind::other, class_name(error)};
 }
 
 }  // namespace
 
 NetworkFailure network_failure(const py::Error& error) {
     return py::attempt([&] { return classified(error); }).value_or(NetworkFailure{});
+}
+
+ArchiveFailure archive_failure(const py::Error& error) {
+    return py::attempt([&] { return archive_classified(error); }).value_or(ArchiveFailure{});
 }
 
 namespace {

@@ -66,11 +66,19 @@ struct Ftp : py::Object {
 // What ended a network step, as the standard library tells it. Never the error's own text, which may quote
 // what the step sent, such as a login name.
 struct NetworkFailure {
-    enum class Kind { refused, timed_out, rejected, answered, other };
+    enum class Kind { refused, timed_out, closed, rejected, answered, other };
     Kind kind = Kind::other;
     std::string detail;  // the reply code of an FTP answer, or the class of another error
 };
 NetworkFailure network_failure(const py::Error& error);
+
+// What kept an archive from being extracted.
+struct ArchiveFailure {
+    enum class Kind { password, not_an_archive, other };
+    Kind kind = Kind::other;
+    std::string detail;  // the class of another error
+};
+ArchiveFailure archive_failure(const py::Error& error);
 
 struct IniParser : py::Object {
     static IniParser create();
