@@ -78,6 +78,7 @@ def test_a_stop_and_go_is_retaken_for_each_reason_and_then_taken(race):
                          ["8 laps left", "10.0 sec.", "Retake!"], ["penalty"])
     sim.enter_pit_lane()
     sim.leave_pit_lane(at=0.03)
+    sim.drive(10, kmh=80)
     assert verdict() == (["KQ_Invalid stop & go 10 sec. on lap 3 - pit lane"],
                          ["Retake penalty - Pit lane not driven"], ["7 laps left", "10.0 sec.", "Retake!"], ["penalty"])
     sim.enter_pit_lane()
@@ -112,8 +113,24 @@ def test_the_whole_pit_lane_must_be_driven(race, track, entry, leave, taken):
     issue(sim)
     sim.enter_pit_lane(at=entry)
     sim.leave_pit_lane(at=leave)
+    sim.drive(10, kmh=80)  # short of the exit, the pass ends once the pit-lane flag has stayed off
     assert sim.app.penalties._get_taken() is taken
     assert taken or sim.chat[0].startswith("KQ_Invalid drive through on lap")
+
+
+@pytest.mark.parametrize("stop_time, frames", [(0, 1), (0, 2), (10, 2)])
+def test_a_pit_lane_flag_that_drops_for_a_frame_or_two_inside_the_lane_leaves_one_pass(race, stop_time, frames):
+    sim = race()
+    issue(sim, stop_time)
+    sim.enter_pit_lane()
+    sim.drive_to(0.99, kmh=80)
+    sim.car.in_pit_lane = False
+    sim.wait(frames * FRAME)
+    sim.car.in_pit_lane = True
+    sim.stand(stop_time + 1)
+    sim.leave_pit_lane()
+    kind = "Stop & go 10 sec." if stop_time else "Drive through"
+    assert (sim.chat, sim.sounds) == ([f"KQ_{kind} taken on lap 2", f"KQ+{kind} taken"], [])
 
 
 def test_a_penalty_from_the_pit_lane_is_not_served_by_that_pass_nor_charged_that_lap(race):
