@@ -430,6 +430,22 @@ def test_the_seconds_at_the_flag_are_one_figure(race, given, stop_time_left, lin
     assert repr(ledger._get_tot_time_penalty()) == total
 
 
+# Before the flag too, the window writes the seconds as the flag will.
+@pytest.mark.parametrize("given, figure", [
+    ([0.1, 0.2], "0.3"), ([1 / 3], "0.333"), ([0.0125], "0.012"), ([0.0004], "0.001"), ([2.5, 2.5], "5.0"),
+    ([2, 3], "5"),
+])
+def test_the_seconds_before_the_flag_are_written_to_the_millisecond(race, given, figure):
+    sim = race()
+    for seconds in given:
+        sim.app.penalties._add_end_race_time_penalty(seconds)
+    sim.frame()
+    assert sim.shown("Penalty") == [f"+ {figure} sec."]
+    issue(sim)
+    sim.frame()
+    assert sim.shown("Penalty")[0] == f"1 penalty + {figure} sec."
+
+
 def test_the_seconds_on_screen_keep_their_kind(race):
     sim = race()
     for seconds, text in ((5, "+ 5 sec."), (5.0, "+ 5.0 sec."), (5, "+ 5 sec.")):
