@@ -91,9 +91,10 @@ def test_a_subclass_logs_under_its_own_name_and_is_freed(simulator):
 
 @pytest.mark.parametrize("number", [20, 20.0, 27.35, 1e-05, 0.0001, 1e15, 1e16, 0.1 + 0.2, float("inf")])
 def test_numbers_print_as_python_prints_them(started, number):
+    """As the window is given them; from the ledger it reads them to the millisecond."""
     sim = started()
-    sim.app.penalties._add_new_time_last_driver(number)
     sim.frame()
+    sim.app.corvane._hide_app(number)
     assert sim.shown("Penalty") == [f"+ {number} sec."]
 
 

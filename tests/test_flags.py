@@ -87,6 +87,9 @@ def test_a_driver_sees_blue_until_the_leader_has_lapped_him(session):
     pytest.param((0.5, 3), [(0.48, 4, 300), (0.49, 4, 60)], [], id="only the closest is timed"),
     pytest.param((0.5, 3), [(0.49, 4, 60), (0.49, 4, 300)], [], id="of two abreast the lower slot is timed"),
     pytest.param((0.5, 3), [(0.42, 4, 900)], [], id="out of range"),
+    pytest.param((0.5, 18), [(0.49, 19, 200)], BLUE, id="the leader on his last lap"),
+    pytest.param((0.5, 18), [(0.49, 20, 200)], [], id="the winner on his slowing-down lap"),
+    pytest.param((0.5, 18), [(0.49, 20, 200), (0.48, 19, 200)], BLUE, id="a car still racing behind the winner"),
 ])
 def test_the_race_rule(session, mine, others, shown):
     sim = session()

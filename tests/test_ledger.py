@@ -78,6 +78,7 @@ def test_a_stop_and_go_is_retaken_for_each_reason_and_then_taken(race):
                          ["8 laps left", "10.0 sec.", "Retake!"], ["penalty"])
     sim.enter_pit_lane()
     sim.leave_pit_lane(at=0.03)
+    sim.drive(10, kmh=80)
     assert verdict() == (["KQ_Invalid stop & go 10 sec. on lap 3 - pit lane"],
                          ["Retake penalty - Pit lane not driven"], ["7 laps left", "10.0 sec.", "Retake!"], ["penalty"])
     sim.enter_pit_lane()
@@ -112,8 +113,24 @@ def test_the_whole_pit_lane_must_be_driven(race, track, entry, leave, taken):
     issue(sim)
     sim.enter_pit_lane(at=entry)
     sim.leave_pit_lane(at=leave)
+    sim.drive(10, kmh=80)  # short of the exit, the pass ends once the pit-lane flag has stayed off
     assert sim.app.penalties._get_taken() is taken
     assert taken or sim.chat[0].startswith("KQ_Invalid drive through on lap")
+
+
+@pytest.mark.parametrize("stop_time, frames", [(0, 1), (0, 2), (10, 2)])
+def test_a_pit_lane_flag_that_drops_for_a_frame_or_two_inside_the_lane_leaves_one_pass(race, stop_time, frames):
+    sim = race()
+    issue(sim, stop_time)
+    sim.enter_pit_lane()
+    sim.drive_to(0.99, kmh=80)
+    sim.car.in_pit_lane = False
+    sim.wait(frames * FRAME)
+    sim.car.in_pit_lane = True
+    sim.stand(stop_time + 1)
+    sim.leave_pit_lane()
+    kind = "Stop & go 10 sec." if stop_time else "Drive through"
+    assert (sim.chat, sim.sounds) == ([f"KQ_{kind} taken on lap 2", f"KQ+{kind} taken"], [])
 
 
 def test_a_penalty_from_the_pit_lane_is_not_served_by_that_pass_nor_charged_that_lap(race):
@@ -424,6 +441,22 @@ def test_the_seconds_at_the_flag_are_one_figure(race, given, stop_time_left, lin
     assert sim.chat == [line + figure for line, figure in zip(said, lines)] + ["KQ+" + told]
     assert sim.shown("Warning") + sim.shown("Penalty") == [told, f"+ {total} sec."]
     assert repr(ledger._get_tot_time_penalty()) == total
+
+
+# Before the flag too, the window writes the seconds as the flag will.
+@pytest.mark.parametrize("given, figure", [
+    ([0.1, 0.2], "0.3"), ([1 / 3], "0.333"), ([0.0125], "0.012"), ([0.0004], "0.001"), ([2.5, 2.5], "5.0"),
+    ([2, 3], "5"),
+])
+def test_the_seconds_before_the_flag_are_written_to_the_millisecond(race, given, figure):
+    sim = race()
+    for seconds in given:
+        sim.app.penalties._add_end_race_time_penalty(seconds)
+    sim.frame()
+    assert sim.shown("Penalty") == [f"+ {figure} sec."]
+    issue(sim)
+    sim.frame()
+    assert sim.shown("Penalty")[0] == f"1 penalty + {figure} sec."
 
 
 def test_the_seconds_on_screen_keep_their_kind(race):

@@ -22,7 +22,7 @@ def race(simulator):
     def make(rolling=False):
         sim = simulator(cars=4, admin=ini(Safety_Car={"CAR_MODEL": "pace", "RACE_START_BEHIND_SC": rolling}))
         sim.cars[PACE_CAR].model = "pace"
-        sim.start(["rulefold", "circfold", "notarel", "pacemond"])
+        sim.start(["rulefold", "circfold", "boxvale", "notarel", "corvane", "pacemond"])
         sim.engine, sim.rival, sim.backmarker = sim.app.safety_car, *sim.cars[2:]
         sim.new_session(RACE)
         return sim
@@ -434,6 +434,20 @@ def test_the_end_of_the_race_freezes_a_phase_until_a_new_session_clears_it(calle
     sim.new_session(RACE)
     sim.frame()
     assert (flags(sim), picture(sim), sim.engine.green_flag_cars_list) == (set(), [], None)
+
+
+@pytest.mark.parametrize("ending", ["red_flag", "end_session"])
+def test_after_the_end_of_racing_the_driver_is_told_of_no_restart(race, ending):
+    sim = race()
+    sim.start_race()
+    sim.engine._race_safety_car_on()
+    sim.frame()
+    getattr(sim.app, ending)()
+    sim.frame()
+    sim.sounds.take()
+    sim.call_safety_car_in()
+    sim.frame()
+    assert (sim.sounds, sim.app.notarel.warning_texts) == ([], [["Safety Car - no pass", True, None]])
 
 
 def test_a_red_flag_stops_the_start_and_the_next_race_begins_afresh(formation):

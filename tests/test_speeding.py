@@ -148,20 +148,23 @@ def test_only_the_entry_is_measured(on_track):
     assert (sim.chat, sim.app.speeding.speed) == ([], 80)
 
 
-@pytest.mark.parametrize("forced, metres", [("no", 3), ("no", -2), ("yes", -2)])
-def test_a_pit_lane_flag_that_drops_for_a_frame_leaves_one_entry(on_track, forced, metres):
-    """The simulator's flag is off for the frame in which the car is that far past the configured entry; a frame
-    is 3.125 m at 90 km/h."""
+@pytest.mark.parametrize("forced, metres, frames", [("no", 3, 1), ("no", -2, 1), ("yes", -2, 1), ("no", 3, 2),
+                                                    ("no", -2, 2)])
+def test_a_pit_lane_flag_that_drops_for_a_frame_or_two_leaves_one_entry(on_track, forced, metres, frames):
+    """The simulator's flag is off from the frame in which the car is that far past the configured entry; a frame
+    is 3.125 m at 90 km/h. The penalty, earned in the lane, is not judged by that pass either."""
     sim = on_track(pit_lane={**PIT_LANE, "Force_In_Boxvale": forced})
     sim.drive_to(0.95 + (metres - 6.25) / sim.track.length)
     sim.car.kmh = 90
-    for in_pit_lane in (True, False, True):
+    for in_pit_lane in (True, *[False] * frames, True):
         sim.car.in_pit_lane = in_pit_lane
         sim.frame()
     sim.drive(20, kmh=90)
     assert [record.stop_time for record in sim.app.penalties.penalties] == [0]
-    assert (sim.chat, len(sim.context.important_messages_list)) == (
+    assert (sim.chat.take(), len(sim.context.important_messages_list)) == (
         ["KQ_Drive through for speeding 90 Km/h on lap 3", "KQ+Drive through for speeding"], 1)
+    sim.leave_pit_lane()
+    assert (sim.chat, sim.sounds, sim.app.penalties._get_laps_left()) == ([], ["speeding"], 3)
 
 
 def test_a_car_that_stands_in_the_pit_lane_when_the_race_clock_starts_has_not_entered_it(on_track):

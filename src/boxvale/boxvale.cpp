@@ -8,6 +8,7 @@ namespace {
 
 constexpr double BOX_RADIUS = 4.0;        // metres
 constexpr double MIN_LEARNING_SPEED = 5;  // km/h; a car that is put back into the pits teaches nothing
+constexpr Int LANE_FLAG_GAP_FRAMES = 2;   // the longest drop of the pit-lane flag that a pass outlasts
 
 // Parts of a lap.
 constexpr double ENTRY_SEARCH_FROM_EXIT = 0.7;  // an entry lies further than this after the exit
@@ -56,6 +57,8 @@ void Boxvale::_ac_update() {
     in_boxvale =
         !in_pit_stop && ((lane_flag && is_lane_flag_plausible()) || (!before_start && is_held_in_lane()));
     if (!in_boxvale && !in_pit_stop) entry_speed.reset();
+    lane_flag_gap_frames = is_lane_flag_gap() ? lane_flag_gap_frames + 1 : 0;
+    in_lane_flag_gap = lane_flag_gap_frames > 0 && lane_flag_gap_frames <= LANE_FLAG_GAP_FRAMES;
 
     // The first frame of a session is its own past, so nobody sees a passage in it.
     if (first_ac_update) remember_frame();
@@ -124,6 +127,15 @@ bool Boxvale::is_lane_flag_plausible() const {
 bool Boxvale::is_held_in_lane() const {
     return force_in_boxvale && start_position_set && end_position_set && !first_ac_update && was_in_boxvale &&
            _is_car_between(normalized_start_position, normalized_end_position);
+}
+
+// The simulator's pit-lane flag may drop for a frame or two inside the lane. From a frame in the lane, with
+// both ends known, a car that is still where the flag is believed, short of the exit, has not left it yet.
+bool Boxvale::is_lane_flag_gap() const {
+    if (in_boxvale || in_pit_stop || !start_position_set || !end_position_set) return false;
+    const double earliest = lap_before(normalized_start_position, LANE_BEFORE_ENTRY);
+    return (was_in_boxvale || lane_flag_gap_frames > 0) &&
+           is_strictly_between(car_normalized_position, earliest, normalized_end_position);
 }
 
 }  // namespace marvessa

@@ -18,6 +18,9 @@ struct PitPresence {
     // km/h: read in the first frame since the car was last seen out of the pits, so the speed of its entry,
     // also when the frame of the entry failed after reading it and the entry is seen a frame late.
     std::optional<double> entry_speed;
+    // Out of the pits by the simulator's flag for a frame or two where the lane runs: a pass goes on.
+    bool in_lane_flag_gap = false;
+    Int lane_flag_gap_frames = 0;
 };
 
 // The pit lane of this track, from the settings or learned on the way; kept across sessions.
@@ -83,6 +86,7 @@ private:
     bool is_near_learned_box() const;
     bool is_lane_flag_plausible() const;
     bool is_held_in_lane() const;
+    bool is_lane_flag_gap() const;
     void log_position(std::string_view step, std::string_view name, const WorldPosition& position) const;
 };
 

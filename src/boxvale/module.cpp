@@ -17,7 +17,7 @@ MARVESSA_MODULE(boxvale, "The pit lane model.") {
         .METHOD(_check_boxvale_penalty_start_position, "normalized_position")
         .METHOD(_check_boxvale_penalty_end_position, "normalized_position")
         .FIELDS(sim_info, circfold, track_length, first_ac_update)
-        .FIELDS(in_boxvale, in_pit_stop, was_in_boxvale, was_in_pit_stop, entry_speed)
+        .FIELDS(in_boxvale, in_pit_stop, was_in_boxvale, was_in_pit_stop, entry_speed, in_lane_flag_gap)
         .FIELDS(car_normalized_position, last_car_normalized_position)
         .FIELDS(normalized_start_position, start_position_set, start_position_from_settings)
         .FIELDS(normalized_end_position, end_position_set, end_position_from_settings)

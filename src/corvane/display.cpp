@@ -20,7 +20,7 @@ std::string_view status_text(const LedgerView& ledger) {
 
 std::string_view Corvane::amount_text() {
     const Int open = penalties._get_not_taken_penalties_ammount();
-    const Number seconds = penalties._get_tot_time_penalty();
+    const Number seconds = to_millisecond(penalties._get_tot_time_penalty());
     return amount_wording_.of({open, seconds}, [&] {
         const std::string count = open > 0 ? fill_in(open > 1 ? "{0} penalties" : "{0} penalty", open) : "";
         return seconds > 0 ? fill_in("{0} + {1} sec.", count, seconds) : count;
@@ -59,7 +59,8 @@ void Corvane::draw() {
         _show_settings();
         return;
     }
-    show_corvane ? _show_app() : _hide_app(penalties._get_tot_time_penalty());
+    // The seconds read as the final time will, to the millisecond, also before the flag.
+    show_corvane ? _show_app() : _hide_app(to_millisecond(penalties._get_tot_time_penalty()));
     _hide_settings();
 }
 

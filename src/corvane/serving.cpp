@@ -23,14 +23,16 @@ void Penalties::release_lost_penalty(Int lap) {
 }
 
 void Penalties::follow_pass(Int lap, double position) {
-    const bool in_pits = boxvale.in_pits();
+    // A frame or two in which the simulator's pit-lane flag drops inside the lane neither end the pass nor
+    // count as a frame in the lane.
+    const bool in_pits = boxvale.in_pass();
     const bool entering = has_open() && !taking && is_entering_lane();
     seen_in_pits = in_pits;
     if (entering && !first_open()->current_boxvale) {
         begin_pass(first_open(), lap);
     } else if (serves() && in_pits) {
         const Record penalty = serving;  // a host call may call back and end the pass
-        if (boxvale.was_in_pits()) continue_pass(*penalty, position);
+        if (boxvale.in_pits() && boxvale.was_in_pits()) continue_pass(*penalty, position);
     } else if (serves() && !boxvale.was_in_pit_stop()) {
         // Out of the lane; a verdict that could not be read is judged again in the next frame.
         end_pass(lap);

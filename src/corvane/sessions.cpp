@@ -13,14 +13,6 @@ constexpr Int DEFAULT_LAST_SECONDS = 360;
 constexpr Int DEFAULT_LAST_LAPS = 1;
 constexpr std::string_view AT_THE_LINE = "laps are counted at the line";
 
-// The end of a race writes its seconds to the millisecond, in which a race's times are kept; what is owed
-// never reads 0.
-Number to_millisecond(Number seconds) {
-    if (seconds.is_whole()) return seconds;
-    const Int milliseconds = rounded(seconds.real() * 1000);
-    return static_cast<double>(seconds > 0 ? std::max<Int>(milliseconds, 1) : milliseconds) / 1000;
-}
-
 // The sum of the two lines as they are written, which is the one figure that the driver is told.
 Number total_of(const FinalTime& final_time) {
     return to_millisecond(final_time.time_seconds + final_time.not_taken_seconds);

@@ -15,7 +15,8 @@ void Speeding::_ac_update() {
     was_speeding = speeding;
     const Graphics graphics = sim_info.graphics();
     // Its own memory of the pits, so that an entry is judged even when the frame of it failed before this
-    // update. A pass already judged goes on while the pit-lane flag drops for a single frame.
+    // update. A pass already judged goes on while the pit-lane flag drops for a frame, or for two inside the
+    // lane.
     const bool entering =
         !entry_boxvale && boxvale.in_boxvale() && !seen_in_pits.value_or(boxvale.was_in_pits());
     if (enabled && graphics.status() != AC_PAUSE && entering) judge_entry(graphics);

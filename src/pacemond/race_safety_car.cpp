@@ -46,21 +46,28 @@ void Safety_Car::_race_safety_car_on() {
 }
 
 // A list that cannot be read changes nothing. Once it is read the order stands; the simulator's own counts,
-// read after it, only let a crossing be seen sooner.
+// read after it, only let a crossing be seen sooner. After the end of racing no lap brings a restart, so the
+// driver is told of none.
 void Safety_Car::_race_safety_car_this_lap(const py::Object& server_list) {
     std::vector<RestartEntry> entries;
     for (const py::Object& server_entry : server_list.as<std::vector<py::Object>>())
         entries.push_back(restart_entry(server_entry));
+    const bool racing_ended = penalties.racing_ended();
     green_flag_cars_list = std::move(entries);
     deploy();
     sc_light_off = true;
+    count_simulator_laps();
+    if (racing_ended) return;
+    play(SOUND_SAFETY_CAR_THIS_LAP);
+    notarel._add_new_blinking("Safety Car this lap", STEADY);
+}
+
+void Safety_Car::count_simulator_laps() {
     for (std::size_t index = 0; green_flag_cars_list && index < green_flag_cars_list->size(); ++index) {
         const Int laps = ac::lap_count((*green_flag_cars_list)[index].car_id);
         if (green_flag_cars_list && index < green_flag_cars_list->size())
             (*green_flag_cars_list)[index].simulator_laps = laps;
     }
-    play(SOUND_SAFETY_CAR_THIS_LAP);
-    notarel._add_new_blinking("Safety Car this lap", STEADY);
 }
 
 // Also ends a rolling start that is under way: the race is released once.

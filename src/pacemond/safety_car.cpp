@@ -31,6 +31,7 @@ void Safety_Car::_ac_main() {
     rulefold = online_obj.rulefold();
     circfold = online_obj.circfold();
     notarel = online_obj.notarel();
+    penalties = online_obj.penalties();
     sound = online_obj.sound();
     _new_session();
     measure_track();

@@ -103,6 +103,7 @@ public:
     RulesView rulefold;
     TrackView circfold;
     WarningsView notarel;
+    LedgerView penalties;  // whose end of racing ends the phases that the driver is told of
     Sound sound;
 
     Int cars_count = 0;
@@ -149,6 +150,7 @@ private:
     // race_safety_car.cpp
     bool is_deployed() const { return show_pacemond && race_safety_car; }
     void deploy();
+    void count_simulator_laps();
     void check_restart();
     void await_first_car();
     Crossings find_crossings() const;

@@ -58,15 +58,25 @@ bool Cars_On_The_Track::is_closing_in(const std::optional<Follower>& follower,
     return metres < thresholds.distance && seconds < thresholds.time;
 }
 
-// A car that is ahead in the race and behind on the track is about to lap the driver.
+// A car that is ahead in the race and behind on the track is about to lap the driver. One that has covered
+// the race's laps has finished: on its slowing-down lap it laps nobody, though the driver still races.
 bool Cars_On_The_Track::_race_blue_flag() const {
     if (is_local_car_in_pits() || safety_car.no_overtaking()) return false;
     const Number my_distance = local_car().race_distance();
-    const auto is_ahead_in_race = [my_distance](const Car& car) {
+    const std::optional<Int> laps = race_laps();
+    const auto is_ahead_in_race = [my_distance, laps](const Car& car) {
         const Number distance = car.race_distance();
-        return distance > 1 && distance > my_distance;
+        const bool finished = laps && car.race_laps() >= *laps;
+        return distance > 1 && distance > my_distance && !finished;
     };
     return is_closing_in(closest_follower(race, any_car, is_ahead_in_race), race);
+}
+
+// A race run on time has no laps that say when a car has finished.
+std::optional<Int> Cars_On_The_Track::race_laps() const {
+    if (sim_info.isTimedRace()) return std::nullopt;
+    const Int laps = sim_info.graphics().numberOfLaps();
+    return laps > 0 ? std::optional(laps) : std::nullopt;
 }
 
 // A driver on his out-lap gives way to every car on a flying lap.

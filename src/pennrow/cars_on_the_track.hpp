@@ -76,6 +76,7 @@ private:
     std::optional<Follower> closest_follower(const Thresholds& thresholds, const auto& is_watched,
                                              const auto& has_right_of_way) const;
     bool is_closing_in(const std::optional<Follower>& follower, const Thresholds& thresholds) const;
+    std::optional<Int> race_laps() const;
 };
 
 }  // namespace marvessa

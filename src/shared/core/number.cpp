@@ -1,5 +1,6 @@
 #include "core/number.hpp"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -45,6 +46,13 @@ Int truncated(double value) {
 
 Int rounded(double value) {
     return truncated(std::nearbyint(value));
+}
+
+Number to_millisecond(Number seconds) {
+    const double milliseconds = seconds.real() * 1000;
+    if (seconds.is_whole() || !(std::abs(milliseconds) < 0x1p63)) return seconds;
+    const Int whole = rounded(milliseconds);
+    return static_cast<double>(seconds > 0 ? std::max<Int>(whole, 1) : whole) / 1000;
 }
 
 }  // namespace marvessa

@@ -43,4 +43,8 @@ private:
 Int truncated(double value);
 Int rounded(double value);  // halves go to the even neighbour
 
+// Seconds to the millisecond, in which a race's times are kept: a fraction is rounded once, and what is owed
+// never reads 0. A whole number stays whole, and one too large for milliseconds stays as it is.
+Number to_millisecond(Number seconds);
+
 }  // namespace marvessa

@@ -46,6 +46,7 @@ struct PitLaneView : py::Object {
     ATTRIBUTE(bool, was_in_pit_stop)
     ATTRIBUTE(bool, first_ac_update)  // the session's first full frame is still to come
     ATTRIBUTE(std::optional<double>, entry_speed)
+    ATTRIBUTE(bool, in_lane_flag_gap)  // out by the simulator's flag for a frame or two inside the lane
     ATTRIBUTE(double, car_position_x)
     ATTRIBUTE(double, car_position_z)
     ATTRIBUTE(double, car_normalized_position)
@@ -75,7 +76,9 @@ struct PitLaneView : py::Object {
     bool in_pits() const { return in_boxvale() || in_pit_stop(); }
     bool was_in_pits() const { return was_in_boxvale() || was_in_pit_stop(); }
     bool just_entered() const { return in_boxvale() && !was_in_pits(); }
-    bool fully_out() const { return !in_pits() && !was_in_pits(); }
+    // A pass through the pits outlasts a frame or two in which the simulator's pit-lane flag drops.
+    bool in_pass() const { return in_pits() || in_lane_flag_gap(); }
+    bool fully_out() const { return !in_pass() && !was_in_pits(); }
     WorldPosition entry_point() const { return {start_position_x(), start_position_y(), start_position_z()}; }
 };
 
