@@ -366,6 +366,60 @@ def test_open_penalties_become_seconds_at_the_flag_once(race):
     assert sim.sounds == ["penalty"]
 
 
+def server_s_word(call, *arguments):
+    return lambda sim: getattr(sim.app.penalties, call)(*arguments)
+
+
+RD = server_s_word("_add_new_to_taken_last_driver", 5, 0, "rd", None)
+CUT = server_s_word("_add_new_to_taken", 0, "Cutting", False, 0, "cut", None)
+
+
+def time_penalty(seconds):
+    return server_s_word("_add_new_time", seconds, "Cutting", "cut", None)
+
+
+def end_race_seconds(seconds):
+    return server_s_word("_add_end_race_time_penalty", seconds)
+
+
+def last_driver_seconds(seconds):
+    return server_s_word("_add_new_time_last_driver", seconds)
+
+
+# Nothing is served after the flag: what comes then joins the final time's own kind, and the lines told, at the flag
+# or in the frame after, add up to the total that they tell.
+@pytest.mark.parametrize("seconds, before, after, lines, total", [
+    (20, [], [RD], [None, "20"], "20"),
+    (20, [], [server_s_word("_add_new_to_taken_last_driver", 5, 10, "rd", None)], [None, "30"], "30"),
+    (20, [CUT], [end_race_seconds(5.5)], ["5.5", "20"], "25.5"),
+    (20, [CUT, end_race_seconds(-5)], [], ["-5", "20"], "15"),
+    (20, [CUT], [end_race_seconds(-5)], ["-5", "20"], "15"),
+    (20, [CUT], [CUT], [None, "40"], "40"),
+    (20, [CUT], [time_penalty(5)], ["5", "20"], "25"),
+    (20, [time_penalty(5), CUT], [last_driver_seconds(15)], ["15", "20"], "35"),
+    (20, [time_penalty(15), CUT], [last_driver_seconds(15), CUT], ["15", "40"], "55"),
+])
+def test_the_server_s_word_after_the_flag_is_told_in_the_final_time_s_kinds(race, seconds, before, after, lines,
+                                                                            total):
+    sim = race({"LAPS_TO_TAKE_PENALTY": 3, "PENALTY_SECONDS": seconds})
+    for call in before:
+        call(sim)
+    sim.app.end_session()
+    sim.frame()
+    sim.chat.take() if after else None
+    for call in after:
+        call(sim)
+    sim.frame()
+    told = f"{total} {'second' if 0 < abs(float(total)) <= 1 else 'seconds'} penalty to final time"
+    said = ["KQ_seconds penalty to final time: ", "KQ_seconds penalty for penalties not taken: "]
+    assert sim.chat.take() == [line + figure for line, figure in zip(said, lines) if figure] + ["KQ+" + told]
+    assert sim.shown("Penalty") == [f"+ {total} sec." if float(total) > 0 else f"- {total[1:]} sec."]
+    assert repr(sim.app.penalties._get_tot_time_penalty()) == total
+    sent(sim)
+    drive_through(sim)
+    assert (sim.app.penalties.penalties, sim.chat, sent(sim)) == ([], [], [])
+
+
 # A stop & go left open costs what its clock shows, which never goes below 0.
 @pytest.mark.parametrize("standing, in_box, seconds", [(11, True, "20.0"), (6, False, "24.3")])
 def test_an_open_stop_and_go_costs_its_seconds_as_the_window_counts_them(race, standing, in_box, seconds):

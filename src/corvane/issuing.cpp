@@ -57,6 +57,7 @@ void Penalties::_add_new_to_taken_last_driver(Int given_id, Number stop_time, co
     const std::string cause(cause_text(cause_code));
     penalties.push_back(
         Record::make(given_id, cause, laps, false, false, stop_time, cause_code, cause_parm_list));
+    convert_after_end();
 }
 
 // As a penalty to serve, it counts once the server has been told.
@@ -64,8 +65,17 @@ void Penalties::_add_new_time(Number seconds, const std::string& cause, const st
                               const CauseParameters& cause_parm_list) {
     send_time_penalty(seconds, cause_code, cause_parm_list);
     time_penalties.push_back({seconds, cause});
-    tot_time_penalty += seconds;
+    add_time(seconds);
     convert_after_end();
+}
+
+// After the flag the seconds join the final time's time penalties, and the new total is told.
+void Penalties::add_time(Number seconds) {
+    if (!final_time) {
+        tot_time_penalty += seconds;
+        return;
+    }
+    retell_final_time({final_time->time_seconds + seconds, final_time->not_taken_seconds});
 }
 
 // A cut made before the flag may be judged after the race's end: its penalty goes to the final time at once,
@@ -76,9 +86,14 @@ void Penalties::convert_after_end() {
     final_time_after_end = unannounced_final_time.has_value();
 }
 
+// It replaces the time penalties' total; after the flag, only their part of the final time.
 void Penalties::_add_new_time_last_driver(Number seconds) {
     time_penalties.push_back({seconds, "old"});
-    tot_time_penalty = seconds;
+    if (!final_time) {
+        tot_time_penalty = seconds;
+        return;
+    }
+    retell_final_time({seconds, final_time->not_taken_seconds});
 }
 
 Int Penalties::_compute_laps_to_take_new() const {
