@@ -76,8 +76,11 @@ void Penalties::read_serving_rules(const SettingsReading& rules) {
     const bool both_read = laps && seconds;
     laps_to_take = both_read ? std::min(*laps, MAX_LAPS_TO_TAKE_PENALTY - 1) : DEFAULT_LAPS_TO_TAKE;
     penalty_seconds = both_read ? *seconds : DEFAULT_PENALTY_SECONDS;
-    if (both_read && penalty_seconds < 0)
-        rules.say_unusable("General", "PENALTY_SECONDS", "a penalty open at the flag takes seconds off");
+    if (both_read && penalty_seconds < 0) {
+        rules.say_unusable("General", "PENALTY_SECONDS",
+                           fill_in("a drive-through open at the flag takes {0} seconds off the final time",
+                                   Number(0) - penalty_seconds));
+    }
     last_time_no_penalty = rules.whole_or("General", "LAST_TIME_WITHOUT_PENALTY", DEFAULT_LAST_SECONDS);
     const Int last_laps = rules.whole_or("General", "LAST_LAPS_WITHOUT_PENALTY", DEFAULT_LAST_LAPS);
     enabled = laps_to_take > 0;
