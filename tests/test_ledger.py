@@ -739,6 +739,33 @@ FINAL_TIME = ["KQ_seconds penalty to final time: 5", "KQ_seconds penalty for pen
               "KQ+25 seconds penalty to final time"]
 
 
+# Read, record, then tell: an end whose session cannot be read is settled, once, in the next frame that can read
+# it, before any lap of it counts; a penalty given meanwhile is not queued behind one that the end converts.
+@pytest.mark.parametrize("meanwhile, not_taken, laps", [(None, 20, None), (CUT, 40, 3)])
+def test_an_end_whose_session_cannot_be_read_is_settled_in_the_next_frame_that_can(race, meanwhile, not_taken, laps):
+    sim = race()
+    issue(sim, laps=1)
+    sim.drive_to(0.99)  # its last lap
+    sim.app.penalties._add_new_time(5, "Cutting", "cut", None)
+    sent(sim)
+    with unreadable(sim, "session"), pytest.raises(OSError):
+        sim.app.end_session()
+    if meanwhile:
+        meanwhile(sim)
+    with unreadable(sim, "session"), pytest.raises(OSError):
+        sim.frame()
+    assert sim.chat == []
+    sim.drive_laps(2)
+    sim.app.end_session()
+    ledger = sim.app.penalties
+    assert (sim.chat, ledger.penalties, ledger.disqualified) == (
+        ["KQ_seconds penalty to final time: 5", f"KQ_seconds penalty for penalties not taken: {not_taken}",
+         f"KQ+{5 + not_taken} seconds penalty to final time"], [], False)
+    assert [payload.split()[-3] for _, payload in sent(sim)] == ([f"{laps:02x}"] if laps else [])
+    assert (sim.shown("Penalty"), repr(ledger._get_tot_time_penalty())) == ([f"+ {5 + not_taken} sec."],
+                                                                           f"{5 + not_taken}")
+
+
 # The lines go out again until the last has gone; the sound is not worth them.
 @pytest.mark.parametrize("function, arguments, said_again", [
     ("_add_message", ("KQ+",), FINAL_TIME), ("_play_sound", (), [])])

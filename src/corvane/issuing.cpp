@@ -8,8 +8,8 @@ void Penalties::_add_new_to_taken(Number stop_time, const std::string& cause, bo
                                   Int laps_left, const std::string& cause_code,
                                   const CauseParameters& cause_parm_list) {
     if (!enabled) return;
-    // Behind an open penalty, the laps are settled when that one has been served.
-    const bool is_next = _get_not_taken_penalties_ammount() == 0;
+    // Behind an open penalty, the laps are settled when that one has been served; after the flag none is.
+    const bool is_next = session_ended || _get_not_taken_penalties_ammount() == 0;
     const bool ledger_decides = is_next && laps_left <= 0;
     const Int laps = ledger_decides ? _compute_laps_to_take_new() : laps_left;
     const bool next_lap_left = ledger_decides && (current_boxvale || is_counted_before_pit_entry());

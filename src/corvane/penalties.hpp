@@ -81,6 +81,7 @@ struct LedgerSession {
     bool disqualified = false;      // by the ledger, for a penalty not served in time
     std::optional<Disqualification> unannounced_disqualification;  // until all its lines are out
     bool end_session_set = false;
+    bool end_unsettled = false;  // ended, but its kind is still to be read
     bool session_ended = false;  // with the red flag, the end of racing that every rule reads
     Int start_taking_penalty_lap = 0;
     Int end_taking_penalty_lap = 0;
@@ -208,6 +209,7 @@ private:
 
     void read_serving_rules(const SettingsReading& rules);
     void wipe_session();
+    bool settle_end();
     void convert_open_penalties();
     void convert_after_end();
     void add_time(Number seconds);

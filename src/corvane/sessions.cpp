@@ -115,11 +115,22 @@ void Penalties::_set_red_flag() {
     end_pass_without_verdict();
 }
 
-// At the end of a race, once, every penalty still open becomes seconds on the final time.
+// At the end of a race, once, every penalty still open becomes seconds on the final time. The end is kept
+// before its kind is read, so that a read that fails leaves it to the next frame that can read.
 void Penalties::_end_session(const py::Object& /*settings*/) {
     end_session = session_ended = true;
-    if (!end_session_set && sim_info.graphics().is_race()) convert_open_penalties();
+    if (!end_session_set) end_unsettled = true;
+    settle_end();
     tell_final_time();
+}
+
+// True when a race's end is converted.
+bool Penalties::settle_end() {
+    if (!end_unsettled) return false;
+    const bool is_race = sim_info.graphics().is_race();
+    end_unsettled = false;
+    if (is_race) convert_open_penalties();
+    return is_race;
 }
 
 // The total is kept first; its lines go out again at a later call until the last of them has gone.
