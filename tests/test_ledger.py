@@ -422,6 +422,45 @@ def test_the_server_s_word_after_the_flag_is_told_in_the_final_time_s_kinds(race
     assert (sim.app.penalties.penalties, sim.chat, sent(sim)) == ([], [], [])
 
 
+def to_the_line(sim):
+    sim.drive_to(0.01, kmh=80)
+
+
+def through_the_exit(sim):
+    sim.leave_pit_lane()
+
+
+def out_of_the_box(sim):
+    sim.car.in_pit_lane = sim.car.in_pit_box = False
+    sim.drive(50, kmh=80)
+
+
+# Where the pit lane runs across the line, a pass under way at the flag is judged at its exit, as on any lap; a
+# penalty still open then becomes its seconds, and no lap of the pass counts against it.
+@pytest.mark.parametrize("count_at, stop_time, in_lane, leave, chat", [
+    (None, 0, to_the_line, through_the_exit, ["KQ_Drive through taken on lap 3", "KQ+Drive through taken"]),
+    (None, 10, lambda sim: (sim.stand(11), to_the_line(sim)), through_the_exit,
+     ["KQ_Stop & go 10 sec. taken on lap 3", "KQ+Stop & go 10 sec. taken"]),
+    (None, 0, lambda sim: (sim.stop_in_box(3), to_the_line(sim)), through_the_exit,
+     ["KQ_Invalid drive through on lap 3 - pit", "KQ_seconds penalty for penalties not taken: 20",
+      "KQ+20 seconds penalty to final time"]),
+    (0.97, 0, lambda sim: (sim.drive_to(sim.track.pit_box, kmh=80), setattr(sim.car, "in_pit_box", True),
+                           sim.stand(3)), out_of_the_box,
+     ["KQ_seconds penalty for penalties not taken: 20", "KQ+20 seconds penalty to final time"]),
+])
+def test_a_pass_under_way_at_the_flag_is_judged_at_its_exit(race, count_at, stop_time, in_lane, leave, chat):
+    sim = race(track={"Positon_For_Penalty_Laps": count_at})
+    issue(sim, stop_time=stop_time, laps=1)
+    sim.drive_laps(1)  # its last lap
+    sim.enter_pit_lane()
+    in_lane(sim)
+    sim.app.end_session()
+    leave(sim)
+    sim.drive_laps(2)
+    assert (sim.chat, sim.app.penalties.penalties, sim.app.penalties.disqualified) == (chat, [], False)
+    assert [name for name, _ in sent(sim)] == ["addPenaltyRace"] + ["penaltyTaken"] * ("taken" in chat[-1])
+
+
 # A stop & go left open costs what its clock shows, which never goes below 0.
 @pytest.mark.parametrize("standing, in_box, seconds", [(11, True, "20.0"), (6, False, "24.3")])
 def test_an_open_stop_and_go_costs_its_seconds_as_the_window_counts_them(race, standing, in_box, seconds):

@@ -114,8 +114,9 @@ double Penalties::counting_place() const {
     return place >= 1 ? place - 1 : place;
 }
 
+// After the flag no lap counts against a penalty.
 void Penalties::count_lap() {
-    if (!has_open()) return;
+    if (!has_open() || end_unsettled) return;
     const Record penalty = first_open();
     if (penalty->next_lap_left) {
         penalty->_set_not_next_lap_left();

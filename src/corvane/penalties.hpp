@@ -81,7 +81,7 @@ struct LedgerSession {
     bool disqualified = false;      // by the ledger, for a penalty not served in time
     std::optional<Disqualification> unannounced_disqualification;  // until all its lines are out
     bool end_session_set = false;
-    bool end_unsettled = false;  // ended, but its kind is still to be read
+    bool end_unsettled = false;  // ended, but its kind is unread, or a pass under way is still to be judged
     bool session_ended = false;  // with the red flag, the end of racing that every rule reads
     Int start_taking_penalty_lap = 0;
     Int end_taking_penalty_lap = 0;

@@ -124,9 +124,10 @@ void Penalties::_end_session(const py::Object& /*settings*/) {
     tell_final_time();
 }
 
-// True when a race's end is converted.
+// A pass under way at the flag is judged at its exit first, as on any lap. True when a race's end is
+// converted.
 bool Penalties::settle_end() {
-    if (!end_unsettled) return false;
+    if (!end_unsettled || serves()) return false;
     const bool is_race = sim_info.graphics().is_race();
     end_unsettled = false;
     if (is_race) convert_open_penalties();
