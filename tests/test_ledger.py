@@ -397,6 +397,8 @@ def last_driver_seconds(seconds):
     (20, [], [end_race_seconds(-0.5)], ["-0.5", None], "-0.5"),
     (20, [CUT], [CUT], [None, "40"], "40"),
     (20, [CUT], [time_penalty(5)], ["5", "20"], "25"),
+    (20, [CUT], [server_s_word("_reset"), end_race_seconds(5)], ["5", None], "5"),
+    (20, [CUT], [server_s_word("_reset"), last_driver_seconds(5)], ["5", None], "5"),
     (20, [time_penalty(5), CUT], [last_driver_seconds(15)], ["15", "20"], "35"),
     (20, [time_penalty(15), CUT], [last_driver_seconds(15), CUT], ["15", "40"], "55"),
     (-20, [time_penalty(5), CUT], [], ["5", "-20"], "-15"),

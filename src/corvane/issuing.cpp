@@ -78,6 +78,11 @@ void Penalties::add_time(Number seconds) {
     retell_final_time({final_time->time_seconds + seconds, final_time->not_taken_seconds});
 }
 
+void Penalties::_add_end_race_time_penalty(Number seconds) {
+    add_time(seconds);
+    convert_after_end();
+}
+
 // A cut made before the flag may be judged after the race's end: its penalty goes to the final time at once,
 // as it would have at the flag, and the new total is told in the next frame.
 void Penalties::convert_after_end() {
@@ -91,7 +96,7 @@ void Penalties::_add_new_time_last_driver(Number seconds) {
     time_penalties.push_back({seconds, "old"});
     if (!final_time) {
         tot_time_penalty = seconds;
-        return;
+        return convert_after_end();
     }
     retell_final_time({seconds, final_time->not_taken_seconds});
 }

@@ -122,7 +122,7 @@ public:
     void _add_new_time(Number seconds, const std::string& cause, const std::string& cause_code,
                        const CauseParameters& cause_parm_list);
     void _add_new_time_last_driver(Number seconds);
-    void _add_end_race_time_penalty(Number seconds) { add_time(seconds); }
+    void _add_end_race_time_penalty(Number seconds);
     void _set_launchet_checked();
     Int _compute_laps_to_take_new() const;
 
