@@ -396,6 +396,103 @@ def test_the_penalty_sound_plays_at_the_flag_whenever_the_final_time_holds_secon
     assert (sim.chat, sim.sounds) == ((told, ["penalty"]) if seconds else ([], []))
 
 
+def server_s_word(call, *arguments):
+    return lambda sim: getattr(sim.app.penalties, call)(*arguments)
+
+
+RD = server_s_word("_add_new_to_taken_last_driver", 5, 0, "rd", None)
+CUT = server_s_word("_add_new_to_taken", 0, "Cutting", False, 0, "cut", None)
+
+
+def time_penalty(seconds):
+    return server_s_word("_add_new_time", seconds, "Cutting", "cut", None)
+
+
+def end_race_seconds(seconds):
+    return server_s_word("_add_end_race_time_penalty", seconds)
+
+
+def last_driver_seconds(seconds):
+    return server_s_word("_add_new_time_last_driver", seconds)
+
+
+# Nothing is served after the flag: what comes then joins the final time's own kind, and the lines told, at the flag
+# or in the frame after, add up to the total that they tell.
+@pytest.mark.parametrize("seconds, before, after, lines, total", [
+    (20, [], [RD], [None, "20"], "20"),
+    (20, [], [server_s_word("_add_new_to_taken_last_driver", 5, 10, "rd", None)], [None, "30"], "30"),
+    (20, [CUT], [end_race_seconds(5.5)], ["5.5", "20"], "25.5"),
+    (20, [CUT, end_race_seconds(-5)], [], ["-5", "20"], "15"),
+    (20, [CUT], [end_race_seconds(-5)], ["-5", "20"], "15"),
+    (20, [], [end_race_seconds(-0.5)], ["-0.5", None], "-0.5"),
+    (20, [CUT], [CUT], [None, "40"], "40"),
+    (20, [CUT], [time_penalty(5)], ["5", "20"], "25"),
+    (20, [CUT], [server_s_word("_reset"), end_race_seconds(5)], ["5", None], "5"),
+    (20, [CUT], [server_s_word("_reset"), last_driver_seconds(5)], ["5", None], "5"),
+    (20, [time_penalty(5), CUT], [last_driver_seconds(15)], ["15", "20"], "35"),
+    (20, [time_penalty(15), CUT], [last_driver_seconds(15), CUT], ["15", "40"], "55"),
+    (-20, [time_penalty(5), CUT], [], ["5", "-20"], "-15"),
+])
+def test_the_server_s_word_after_the_flag_is_told_in_the_final_time_s_kinds(race, seconds, before, after, lines,
+                                                                            total):
+    sim = race({"LAPS_TO_TAKE_PENALTY": 3, "PENALTY_SECONDS": seconds})
+    for call in before:
+        call(sim)
+    sim.app.end_session()
+    sim.frame()
+    sim.chat.take() if after else None
+    for call in after:
+        call(sim)
+    sim.frame()
+    told = f"{total} {'second' if 0 < abs(float(total)) <= 1 else 'seconds'} penalty to final time"
+    said = ["KQ_seconds penalty to final time: ", "KQ_seconds penalty for penalties not taken: "]
+    assert sim.chat.take() == [line + figure for line, figure in zip(said, lines) if figure] + ["KQ+" + told]
+    assert sim.shown("Penalty") == [f"+ {total} sec." if float(total) > 0 else f"- {total[1:]} sec."]
+    assert repr(sim.app.penalties._get_tot_time_penalty()) == total
+    sent(sim)
+    drive_through(sim)
+    assert (sim.app.penalties.penalties, sim.chat, sent(sim)) == ([], [], [])
+
+
+def to_the_line(sim):
+    sim.drive_to(0.01, kmh=80)
+
+
+def through_the_exit(sim):
+    sim.leave_pit_lane()
+
+
+def out_of_the_box(sim):
+    sim.car.in_pit_lane = sim.car.in_pit_box = False
+    sim.drive(50, kmh=80)
+
+
+# Where the pit lane runs across the line, a pass under way at the flag is judged at its exit, as on any lap; a
+# penalty still open then becomes its seconds, and no lap of the pass counts against it.
+@pytest.mark.parametrize("count_at, stop_time, in_lane, leave, chat", [
+    (None, 0, to_the_line, through_the_exit, ["KQ_Drive through taken on lap 3", "KQ+Drive through taken"]),
+    (None, 10, lambda sim: (sim.stand(11), to_the_line(sim)), through_the_exit,
+     ["KQ_Stop & go 10 sec. taken on lap 3", "KQ+Stop & go 10 sec. taken"]),
+    (None, 0, lambda sim: (sim.stop_in_box(3), to_the_line(sim)), through_the_exit,
+     ["KQ_Invalid drive through on lap 3 - pit", "KQ_seconds penalty for penalties not taken: 20",
+      "KQ+20 seconds penalty to final time"]),
+    (0.97, 0, lambda sim: (sim.drive_to(sim.track.pit_box, kmh=80), setattr(sim.car, "in_pit_box", True),
+                           sim.stand(3)), out_of_the_box,
+     ["KQ_seconds penalty for penalties not taken: 20", "KQ+20 seconds penalty to final time"]),
+])
+def test_a_pass_under_way_at_the_flag_is_judged_at_its_exit(race, count_at, stop_time, in_lane, leave, chat):
+    sim = race(track={"Positon_For_Penalty_Laps": count_at})
+    issue(sim, stop_time=stop_time, laps=1)
+    sim.drive_laps(1)  # its last lap
+    sim.enter_pit_lane()
+    in_lane(sim)
+    sim.app.end_session()
+    leave(sim)
+    sim.drive_laps(2)
+    assert (sim.chat, sim.app.penalties.penalties, sim.app.penalties.disqualified) == (chat, [], False)
+    assert [name for name, _ in sent(sim)] == ["addPenaltyRace"] + ["penaltyTaken"] * ("taken" in chat[-1])
+
+
 # A stop & go left open costs what its clock shows, which never goes below 0.
 @pytest.mark.parametrize("standing, in_box, seconds", [(11, True, "20.0"), (6, False, "24.3")])
 def test_an_open_stop_and_go_costs_its_seconds_as_the_window_counts_them(race, standing, in_box, seconds):
@@ -727,6 +824,33 @@ def test_a_failing_chat_does_not_leave_a_retaken_penalty_in_service(race):
 
 FINAL_TIME = ["KQ_seconds penalty to final time: 5", "KQ_seconds penalty for penalties not taken: 20",
               "KQ+25 seconds penalty to final time"]
+
+
+# Read, record, then tell: an end whose session cannot be read is settled, once, in the next frame that can read
+# it, before any lap of it counts; a penalty given meanwhile is not queued behind one that the end converts.
+@pytest.mark.parametrize("meanwhile, not_taken, laps", [(None, 20, None), (CUT, 40, 3)])
+def test_an_end_whose_session_cannot_be_read_is_settled_in_the_next_frame_that_can(race, meanwhile, not_taken, laps):
+    sim = race()
+    issue(sim, laps=1)
+    sim.drive_to(0.99)  # its last lap
+    sim.app.penalties._add_new_time(5, "Cutting", "cut", None)
+    sent(sim)
+    with unreadable(sim, "session"), pytest.raises(OSError):
+        sim.app.end_session()
+    if meanwhile:
+        meanwhile(sim)
+    with unreadable(sim, "session"), pytest.raises(OSError):
+        sim.frame()
+    assert sim.chat == []
+    sim.drive_laps(2)
+    sim.app.end_session()
+    ledger = sim.app.penalties
+    assert (sim.chat, ledger.penalties, ledger.disqualified) == (
+        ["KQ_seconds penalty to final time: 5", f"KQ_seconds penalty for penalties not taken: {not_taken}",
+         f"KQ+{5 + not_taken} seconds penalty to final time"], [], False)
+    assert [payload.split()[-3] for _, payload in sent(sim)] == ([f"{laps:02x}"] if laps else [])
+    assert (sim.shown("Penalty"), repr(ledger._get_tot_time_penalty())) == ([f"+ {5 + not_taken} sec."],
+                                                                           f"{5 + not_taken}")
 
 
 # The lines go out again until the last has gone; the sound is not worth them.

@@ -237,8 +237,8 @@ def test_a_section_or_a_key_that_no_rule_reads_is_said(simulator, text, line, wr
     ("rules", "WHEELS_OUT = 2", "4", "Cutting: penalty settings [Cutting] WHEELS_OUT = 4 cannot be used, so no cut is "
                                      "ever seen"),
     ("rules", "PENALTY_SECONDS = 20", "-20",
-     "Penalties: penalty settings [General] PENALTY_SECONDS = -20 cannot be used, so a penalty open at the flag takes "
-     "seconds off"),
+     "Penalties: penalty settings [General] PENALTY_SECONDS = -20 cannot be used, so a drive-through open at the flag "
+     "takes 20 seconds off the final time"),
     ("rules", "PENALTY_TYPE = 5", "sg0", "Cutting: penalty settings [Cutting] PENALTY_TYPE = sg0 cannot be used, so a "
                                          "drive-through"),
     ("rules", "PENALTY_TYPE = 5", "dsq", "Cutting: penalty settings [Cutting] PENALTY_TYPE = dsq cannot be used, so a "

@@ -327,6 +327,9 @@ def test_the_rules_that_the_settings_switch_off_are_named_before_the_timeline(tm
       "Penalties: _read_settings - penalty settings [General] LAPS_TO_TAKE_PENALTY = -1 cannot be used, so "
       "drive-throughs and stop & "
       "gos are off"]),
+    ("rules", {"PENALTY_SECONDS = 20": "PENALTY_SECONDS = -20"},
+     ["Penalties: _read_settings - penalty settings [General] PENALTY_SECONDS = -20 cannot be used, so a drive-through "
+      "open at the flag takes 20 seconds off the final time"]),
     ("rules", {"GAP = 1.0": "GAP = 0", "ENABLED_AFTER_LAPS = 2": "ENABLED_AFTER_LAPS = 1"},
      ["Wingtel: _read_settings - penalty settings [Drs] GAP = 0 cannot be used, so 1",
       "Wingtel: _read_settings - penalty settings [Drs] ENABLED_AFTER_LAPS = 1 cannot be used, so 2"]),

@@ -101,11 +101,12 @@ void Corvane::_show_app() {
 
 // Without a head, only the seconds already added to the final time stay on screen.
 void Corvane::_hide_app(std::optional<Number> tot_time_penalty) {
-    const bool has_seconds = tot_time_penalty.value_or(0) > 0;
+    const bool has_seconds = tot_time_penalty.value_or(0) != 0;
     if (has_seconds) {
         const Number seconds = *tot_time_penalty;
-        amount.display.set_text(
-            seconds_wording_.of({seconds}, [&] { return fill_in("+ {0} sec.", seconds); }));
+        amount.display.set_text(seconds_wording_.of({seconds}, [&] {
+            return seconds > 0 ? fill_in("+ {0} sec.", seconds) : fill_in("- {0} sec.", Number(0) - seconds);
+        }));
     }
     for (const Line* line : drawn_lines()) line->display.set_visible(has_seconds && line == &amount);
 }

@@ -8,8 +8,8 @@ void Penalties::_add_new_to_taken(Number stop_time, const std::string& cause, bo
                                   Int laps_left, const std::string& cause_code,
                                   const CauseParameters& cause_parm_list) {
     if (!enabled) return;
-    // Behind an open penalty, the laps are settled when that one has been served.
-    const bool is_next = _get_not_taken_penalties_ammount() == 0;
+    // Behind an open penalty, the laps are settled when that one has been served; after the flag none is.
+    const bool is_next = session_ended || _get_not_taken_penalties_ammount() == 0;
     const bool ledger_decides = is_next && laps_left <= 0;
     const Int laps = ledger_decides ? _compute_laps_to_take_new() : laps_left;
     const bool next_lap_left = ledger_decides && (current_boxvale || is_counted_before_pit_entry());
@@ -57,6 +57,7 @@ void Penalties::_add_new_to_taken_last_driver(Int given_id, Number stop_time, co
     const std::string cause(cause_text(cause_code));
     penalties.push_back(
         Record::make(given_id, cause, laps, false, false, stop_time, cause_code, cause_parm_list));
+    convert_after_end();
 }
 
 // As a penalty to serve, it counts once the server has been told.
@@ -64,7 +65,21 @@ void Penalties::_add_new_time(Number seconds, const std::string& cause, const st
                               const CauseParameters& cause_parm_list) {
     send_time_penalty(seconds, cause_code, cause_parm_list);
     time_penalties.push_back({seconds, cause});
-    tot_time_penalty += seconds;
+    add_time(seconds);
+    convert_after_end();
+}
+
+// After the flag the seconds join the final time's time penalties, and the new total is told.
+void Penalties::add_time(Number seconds) {
+    if (!final_time) {
+        tot_time_penalty += seconds;
+        return;
+    }
+    retell_final_time({final_time->time_seconds + seconds, final_time->not_taken_seconds});
+}
+
+void Penalties::_add_end_race_time_penalty(Number seconds) {
+    add_time(seconds);
     convert_after_end();
 }
 
@@ -76,9 +91,14 @@ void Penalties::convert_after_end() {
     final_time_after_end = unannounced_final_time.has_value();
 }
 
+// It replaces the time penalties' total; after the flag, only their part of the final time.
 void Penalties::_add_new_time_last_driver(Number seconds) {
     time_penalties.push_back({seconds, "old"});
-    tot_time_penalty = seconds;
+    if (!final_time) {
+        tot_time_penalty = seconds;
+        return convert_after_end();
+    }
+    retell_final_time({seconds, final_time->not_taken_seconds});
 }
 
 Int Penalties::_compute_laps_to_take_new() const {

@@ -37,6 +37,8 @@ bool is_rolled_back(double point, double last_position, double position, bool wa
 
 void Penalties::_ac_update() {
     const Graphics graphics = sim_info.graphics();
+    // An end left unsettled is settled in the first frame that can read it, before any lap of it counts.
+    if (settle_end()) final_time_after_end = unannounced_final_time.has_value();
     // Only a race has a start to judge.
     if (!launchet_checked && !graphics.is_race()) _set_launchet_checked();
     // Under a red flag the ledger stands still; what is open at the end becomes seconds.
@@ -112,8 +114,9 @@ double Penalties::counting_place() const {
     return place >= 1 ? place - 1 : place;
 }
 
+// After the flag no lap counts against a penalty.
 void Penalties::count_lap() {
-    if (!has_open()) return;
+    if (!has_open() || end_unsettled) return;
     const Record penalty = first_open();
     if (penalty->next_lap_left) {
         penalty->_set_not_next_lap_left();

@@ -21,6 +21,8 @@ using Record = py::Ref<Penalty_Details>;
 struct FinalTime {
     Number time_seconds;       // of the time penalties
     Number not_taken_seconds;  // of the penalties still open
+
+    friend bool operator==(const FinalTime&, const FinalTime&) = default;
 };
 
 // What the lines of a disqualification by the ledger name.
@@ -55,6 +57,7 @@ struct LedgerEntries {
     std::deque<Record> penalties_temp;  // the start hold: these wait until the start has been judged
     std::vector<TimePenalty> time_penalties;
     Number tot_time_penalty;
+    std::optional<FinalTime> final_time;              // what the flag added, by kind, once it is recorded
     std::optional<FinalTime> unannounced_final_time;  // recorded at the flag, until its lines are out
     bool final_time_after_end = false;  // it was recorded after the end, and is told in the next frame
     bool end_session = false;
@@ -78,6 +81,7 @@ struct LedgerSession {
     bool disqualified = false;      // by the ledger, for a penalty not served in time
     std::optional<Disqualification> unannounced_disqualification;  // until all its lines are out
     bool end_session_set = false;
+    bool end_unsettled = false;  // ended, but its kind is unread, or a pass under way is still to be judged
     bool session_ended = false;  // with the red flag, the end of racing that every rule reads
     Int start_taking_penalty_lap = 0;
     Int end_taking_penalty_lap = 0;
@@ -118,7 +122,7 @@ public:
     void _add_new_time(Number seconds, const std::string& cause, const std::string& cause_code,
                        const CauseParameters& cause_parm_list);
     void _add_new_time_last_driver(Number seconds);
-    void _add_end_race_time_penalty(Number seconds) { tot_time_penalty += seconds; }
+    void _add_end_race_time_penalty(Number seconds);
     void _set_launchet_checked();
     Int _compute_laps_to_take_new() const;
 
@@ -205,10 +209,14 @@ private:
 
     void read_serving_rules(const SettingsReading& rules);
     void wipe_session();
+    bool settle_end();
     void convert_open_penalties();
     void convert_after_end();
+    void add_time(Number seconds);
+    void record_final_time(const FinalTime& changed);
+    void retell_final_time(const FinalTime& changed);
     void tell_final_time();
-    void announce_final_time(const FinalTime& final_time) const;
+    void announce_final_time(const FinalTime& told) const;
 
     void enqueue(const Record& penalty);
     bool is_counted_before_pit_entry() const;

@@ -109,7 +109,7 @@ void Penalties::end_pass(Int lap) {
 
     if (retake) {
         penalty->_set_retake();
-        const bool out_of_laps = lap_ended && count_down(*penalty);
+        const bool out_of_laps = lap_ended && !end_unsettled && count_down(*penalty);
         demand_retake(*penalty, *retake);
         if (out_of_laps) announce_disqualification();
     } else {

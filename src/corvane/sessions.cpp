@@ -68,8 +68,11 @@ void Penalties::read_serving_rules(const SettingsReading& rules) {
     const bool both_read = laps && seconds;
     laps_to_take = both_read ? std::min(*laps, MAX_LAPS_TO_TAKE_PENALTY - 1) : DEFAULT_LAPS_TO_TAKE;
     penalty_seconds = both_read ? *seconds : DEFAULT_PENALTY_SECONDS;
-    if (both_read && penalty_seconds < 0)
-        rules.say_unusable("General", "PENALTY_SECONDS", "a penalty open at the flag takes seconds off");
+    if (both_read && penalty_seconds < 0) {
+        rules.say_unusable("General", "PENALTY_SECONDS",
+                           fill_in("a drive-through open at the flag takes {0} seconds off the final time",
+                                   Number(0) - penalty_seconds));
+    }
     last_time_no_penalty = rules.whole_or("General", "LAST_TIME_WITHOUT_PENALTY", DEFAULT_LAST_SECONDS);
     const Int last_laps = rules.whole_or("General", "LAST_LAPS_WITHOUT_PENALTY", DEFAULT_LAST_LAPS);
     enabled = laps_to_take > 0;
@@ -104,25 +107,37 @@ void Penalties::_set_red_flag() {
     end_pass_without_verdict();
 }
 
-// At the end of a race, once, every penalty still open becomes seconds on the final time.
+// At the end of a race, once, every penalty still open becomes seconds on the final time. The end is kept
+// before its kind is read, so that a read that fails leaves it to the next frame that can read.
 void Penalties::_end_session(const py::Object& /*settings*/) {
     end_session = session_ended = true;
-    if (!end_session_set && sim_info.graphics().is_race()) convert_open_penalties();
+    if (!end_session_set) end_unsettled = true;
+    settle_end();
     tell_final_time();
+}
+
+// A pass under way at the flag is judged at its exit first, as on any lap. True when a race's end is
+// converted.
+bool Penalties::settle_end() {
+    if (!end_unsettled || serves()) return false;
+    const bool is_race = sim_info.graphics().is_race();
+    end_unsettled = false;
+    if (is_race) convert_open_penalties();
+    return is_race;
 }
 
 // The total is kept first; its lines go out again at a later call until the last of them has gone.
 void Penalties::tell_final_time() {
     if (!unannounced_final_time) return;
-    const FinalTime final_time = *unannounced_final_time;
-    announce_final_time(final_time);
+    const FinalTime told = *unannounced_final_time;
+    announce_final_time(told);
     unannounced_final_time.reset();
     final_time_after_end = false;
-    if (total_of(final_time) > 0) play_sound();
+    if (total_of(told) > 0) play_sound();
 }
 
 // A disqualification, the server's or the ledger's own, makes the total pointless; else the window shows the
-// one announced.
+// one announced. Once recorded, the final time keeps its kinds, and what comes later joins its own.
 void Penalties::convert_open_penalties() {
     end_session_set = true;
     Number not_taken_seconds;
@@ -131,26 +146,38 @@ void Penalties::convert_open_penalties() {
     }
     time_penalties.clear();
     if (_disqualified || disqualified) return;
-    const FinalTime final_time{to_millisecond(tot_time_penalty), to_millisecond(not_taken_seconds)};
-    unannounced_final_time = final_time;
-    tot_time_penalty = total_of(final_time);
+    const FinalTime recorded = final_time.value_or(FinalTime{tot_time_penalty, {}});
+    record_final_time({recorded.time_seconds, recorded.not_taken_seconds + not_taken_seconds});
 }
 
-void Penalties::announce_final_time(const FinalTime& final_time) const {
-    const auto [time_seconds, not_taken_seconds] = final_time;
-    if (time_seconds > 0)
+void Penalties::record_final_time(const FinalTime& changed) {
+    const FinalTime rounded{to_millisecond(changed.time_seconds), to_millisecond(changed.not_taken_seconds)};
+    if (rounded == final_time) return;
+    final_time = unannounced_final_time = rounded;
+    tot_time_penalty = total_of(rounded);
+}
+
+// After the end the new final time is told in the ledger's next frame.
+void Penalties::retell_final_time(const FinalTime& changed) {
+    record_final_time(changed);
+    final_time_after_end = unannounced_final_time.has_value();
+}
+
+// Each line that holds seconds is said, also a negative one, and the total is their sum.
+void Penalties::announce_final_time(const FinalTime& told) const {
+    const auto [time_seconds, not_taken_seconds] = told;
+    if (time_seconds != 0)
         chat._add_message(CHAT_PENALTY, fill_in("seconds penalty to final time: {0}", time_seconds));
-    if (not_taken_seconds > 0) {
+    if (not_taken_seconds != 0) {
         chat._add_message(CHAT_PENALTY,
                           fill_in("seconds penalty for penalties not taken: {0}", not_taken_seconds));
     }
-    const Number total = total_of(final_time);
-    if (total > 0) {
-        const std::string text =
-            fill_in("{0} {1} penalty to final time", total, total > 1 ? "seconds" : "second");
-        notarel._add_new_blinking(text, STEADY);
-        chat._add_message(CHAT_OTHER_DRIVERS, text);
-    }
+    if (time_seconds == 0 && not_taken_seconds == 0) return;
+    const Number total = total_of(told);
+    const bool one = total != 0 && total >= -1 && total <= 1;
+    const std::string text = fill_in("{0} {1} penalty to final time", total, one ? "second" : "seconds");
+    notarel._add_new_blinking(text, STEADY);
+    chat._add_message(CHAT_OTHER_DRIVERS, text);
 }
 
 void Penalties::play_sound() const {
