@@ -247,8 +247,14 @@ def test_after_the_flag_or_in_another_kind_of_session_a_cut_only_spoils_the_lap(
         cross_line(sim)
         sim.wait(2)
     assert sim.spoiled_laps == set()
-    cut(sim)
+    sim.go_off_track()
+    seen = [lamp(sim)]
+    sim.wait(2 + FRAME)
+    seen.append(lamp(sim))
     assert (sim.spoiled_laps, sim.chat, sim.sounds, warnings(sim)) == ({1 + lines}, [], [], [])
+    # Nor does the window judge it.
+    assert (seen, "Cut track warning" in sim.shown("Cutting")) == (([None, None], False) if ended else
+                                                                  ([YELLOW, RED], True))
 
 
 NOT_TAKEN = ["KQ_seconds penalty for penalties not taken: 20", "KQ+20 seconds penalty to final time"]
@@ -662,7 +668,7 @@ def test_a_cut_on_the_lap_under_way_at_the_end_is_judged_with_its_time(session, 
     sim.app.end_session()
     cut(sim)
     # It still counts, so the driver is told as before the flag.
-    assert sim.chat.take() == ["KQ:Cutting on qualify lap 2, pos. 0.022"]
+    assert (sim.chat.take(), lamp(sim)) == (["KQ:Cutting on qualify lap 2, pos. 0.022"], RED)
     assert (warnings(sim), sim.app.cutting.invalid_qualify_lap) == ([["Cutting! Invalid lap, slow down", True, 1]],
                                                                     True)
     if through_pits:
@@ -931,3 +937,4 @@ def test_a_lap_that_the_car_did_not_drive_whole_from_the_line_ranks_nowhere(sess
     assert qualify(sim, (95000, True)) == [f"KQ:Invalid qualify time 1:35.000 on lap {cut_lap}"]
     sim.app.end_session()
     assert qualify(sim, (100000, False)) == [f"KQ_Best qualify lap invalid - Qualify time 1:39.000 on lap {best_lap}"]
+
