@@ -938,3 +938,30 @@ def test_a_lap_that_the_car_did_not_drive_whole_from_the_line_ranks_nowhere(sess
     sim.app.end_session()
     assert qualify(sim, (100000, False)) == [f"KQ_Best qualify lap invalid - Qualify time 1:39.000 on lap {best_lap}"]
 
+
+# After the end
+
+def the_clock_told_to_the_ledger(sim):
+    sim.app.penalties._end_session(sim.settings)
+
+
+@pytest.mark.parametrize("flag, when, said", [
+    (the_clock, "before the line", []), (the_clock_told_to_the_ledger, "before the line", []),
+    (the_clock, "between the simulator's line and its frame", []),
+    (the_clock, "after the frame of the line", ["KQ:Cutting at last sector lap 3, lap 4 invalid"])])
+def test_after_the_end_of_a_race_the_line_judges_no_speed_carried_over_it(session, flag, when, said):
+    sim = session(RACE, LAST_CORNER)
+    sim.car.put(0.5, laps=2, kmh=180)
+    run_wide(sim)
+    sim.drive_to(0.999, step=2)
+    sim.car.kmh = 151
+    if when == "before the line":
+        flag(sim)
+    sim.advance(FRAME)
+    if when.startswith("between"):
+        flag(sim)
+    sim.app.frame()
+    if when.startswith("after"):
+        flag(sim)
+    sim.drive(30, kmh=151)
+    assert sim.chat == said

@@ -140,6 +140,8 @@ void Cutting::begin_lap(Int session) {
     // A lap that the simulator counts from where the car rolled back over the line ends where it drives over
     // it again.
     if (rolled_back) lap_under_way.timed = false;
+    // Once the end is known a race is over at the line, also where the simulator counted this lap before it.
+    if (session == AC_SESSION_RACE) lap_under_way.after_end = session_ended_temp;
     invalid_qualify_lap = invalid_practice_lap = false;
     if (session == AC_SESSION_QUALIFY) check_qualify_time = current_time + INVALID_LAP_CHECK_DELAY;
     if (judge_line_speed(session)) lose_lap_at_line(session);
