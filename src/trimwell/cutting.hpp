@@ -227,8 +227,8 @@ private:
     bool charge_laps(Int session);
     void count_race_cut();
     void announce_lap_cut(Int session, bool lost_lap_under_way);
+    void follow_line(Int session);
     void begin_lap(Int session);
-    void remember_place();
     bool spoil_lap();
 
     // wheels.cpp

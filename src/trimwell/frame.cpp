@@ -35,12 +35,8 @@ void Cutting::_ac_update(const UserSettings& new_settings) {
     const Int session = graphics.session();
     follow_racing_end();
 
-    // The line comes first, so that whatever this frame charges goes to the lap on which it happened. A car
-    // that rolls back over the line, or is set down in its box (the escape key, a tow), has not driven its
-    // lap whole.
-    if (rolled_back || (in_box && !was_in_pits)) lap_under_way.timed = false;
-    if (!session_ended && current_lap != lap_under_way.number) begin_lap(session);
-    remember_place();
+    // The line comes first, so that whatever this frame charges goes to the lap on which it happened.
+    follow_line(session);
     // A lap through the pits sets no time, so there is nothing to warn the driver of either.
     if (in_boxvale && !session_ended_temp) _set_current_lap_invalid();
     if (enabled) {
@@ -128,6 +124,16 @@ void Cutting::count_race_cut() {
     }
 }
 
+// A car that rolls back over the line, or is set down in its box (the escape key, a tow), has not driven its
+// lap whole. Its place is kept only once the laps have taken the move in, so that a frame that fails before
+// leaves it to the next.
+void Cutting::follow_line(Int session) {
+    if (rolled_back || (in_box && !was_in_pits)) lap_under_way.timed = false;
+    if (!session_ended && current_lap != lap_under_way.number) begin_lap(session);
+    last_car_position = car_position;
+    was_in_pits = in_boxvale;
+}
+
 // The lap just finished keeps its record until its time is checked. The new one starts valid, unless the way
 // in which the car crosses the line says otherwise; the crossing is done with before the driver is told. A
 // flag that the host gave between the simulator's line and this frame came on the new lap, which has its
@@ -145,12 +151,6 @@ void Cutting::begin_lap(Int session) {
     invalid_qualify_lap = invalid_practice_lap = false;
     if (session == AC_SESSION_QUALIFY) check_qualify_time = current_time + INVALID_LAP_CHECK_DELAY;
     if (judge_line_speed(session)) lose_lap_at_line(session);
-}
-
-// Kept only once the laps have taken the move in, so that a frame that fails before leaves it to the next.
-void Cutting::remember_place() {
-    last_car_position = car_position;
-    was_in_pits = in_boxvale;
 }
 
 void Cutting::_set_current_lap_invalid() {
