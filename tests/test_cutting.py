@@ -247,8 +247,14 @@ def test_after_the_flag_or_in_another_kind_of_session_a_cut_only_spoils_the_lap(
         cross_line(sim)
         sim.wait(2)
     assert sim.spoiled_laps == set()
-    cut(sim)
+    sim.go_off_track()
+    seen = [lamp(sim)]
+    sim.wait(2 + FRAME)
+    seen.append(lamp(sim))
     assert (sim.spoiled_laps, sim.chat, sim.sounds, warnings(sim)) == ({1 + lines}, [], [], [])
+    # Nor does the window judge it.
+    assert (seen, "Cut track warning" in sim.shown("Cutting")) == (([None, None], False) if ended else
+                                                                  ([YELLOW, RED], True))
 
 
 NOT_TAKEN = ["KQ_seconds penalty for penalties not taken: 20", "KQ+20 seconds penalty to final time"]
@@ -662,7 +668,7 @@ def test_a_cut_on_the_lap_under_way_at_the_end_is_judged_with_its_time(session, 
     sim.app.end_session()
     cut(sim)
     # It still counts, so the driver is told as before the flag.
-    assert sim.chat.take() == ["KQ:Cutting on qualify lap 2, pos. 0.022"]
+    assert (sim.chat.take(), lamp(sim)) == (["KQ:Cutting on qualify lap 2, pos. 0.022"], RED)
     assert (warnings(sim), sim.app.cutting.invalid_qualify_lap) == ([["Cutting! Invalid lap, slow down", True, 1]],
                                                                     True)
     if through_pits:
@@ -869,3 +875,93 @@ def test_a_cut_lap_keeps_its_verdict_and_its_report_whichever_way_it_and_the_nex
     # A slow lap after the clock does not put right a report of a faster one.
     sim.car.in_pit_lane = slow_lap_through_pits
     assert qualify(sim, (130000, False)) == ["KQ_Best qualify lap invalid - Qualify time 2:10.000 on lap 2"]
+
+
+# A timed lap is one the car drove
+
+def out_of_the_box(sim):
+    """The session begins in the box, which lies before the line; then a clean lap."""
+    sim.car.put(sim.track.pit_box, in_pit_box=True)
+    sim.stand(1)
+    sim.car.in_pit_box = False
+    sim.leave_pit_lane()
+    qualify(sim, (99000, False))
+
+
+def set_down_in_the_box(sim):
+    """By the escape key, or a tow; the car drives out of the box and over the line."""
+    sim.car.put(sim.track.pit_box, in_pit_box=True)
+    sim.stand(5)
+    sim.car.in_pit_box = False
+    sim.leave_pit_lane()
+
+
+def towed_after_a_crash(sim):
+    qualify(sim, (99000, False))
+    sim.drive_to(0.6)
+    sim.stand(3)
+    set_down_in_the_box(sim)
+
+
+def escape_after_a_cut(sim):
+    qualify(sim, (99000, False))
+    sim.drive_to(0.3)
+    cut(sim)
+    set_down_in_the_box(sim)
+
+
+def spin_after_the_line(sim, counter_drops=False):
+    """Rolls back 10 m over the line, and drives on over it again; the simulator's lap counter stays or drops."""
+    qualify(sim, (99000, False), (100000, False))
+    sim.car.put(0.001, kmh=180)
+    sim.frame()
+    sim.stand(2)
+    sim.car.put(0.999, laps=sim.car.laps - counter_drops)
+    sim.frame()
+    sim.drive(100)
+
+
+def spin_dropping_the_count(sim):
+    spin_after_the_line(sim, counter_drops=True)
+
+
+@pytest.mark.parametrize("odd_lap, cut_lap, best_lap", [
+    (out_of_the_box, 3, 2), (towed_after_a_crash, 3, 1), (escape_after_a_cut, 3, 1), (spin_after_the_line, 4, 1),
+    (spin_dropping_the_count, 3, 1)])
+def test_a_lap_that_the_car_did_not_drive_whole_from_the_line_ranks_nowhere(session, odd_lap, cut_lap, best_lap):
+    """Faster than the best valid lap of 1:39.000, it hides neither a cut lap of 1:35.000 nor the report."""
+    sim = session(QUALIFY)
+    odd_lap(sim)
+    assert [line for line in sim.chat if not line.startswith("KQ:Cutting")] == []
+    assert sim.app.cutting.best_qualify_time_ok == 99000
+    assert qualify(sim, (95000, True)) == [f"KQ:Invalid qualify time 1:35.000 on lap {cut_lap}"]
+    sim.app.end_session()
+    assert qualify(sim, (100000, False)) == [f"KQ_Best qualify lap invalid - Qualify time 1:39.000 on lap {best_lap}"]
+
+
+# After the end
+
+def the_clock_told_to_the_ledger(sim):
+    sim.app.penalties._end_session(sim.settings)
+
+
+@pytest.mark.parametrize("flag, when, said", [
+    (the_clock, "before the line", []), (the_clock_told_to_the_ledger, "before the line", []),
+    (the_clock, "between the simulator's line and its frame", []),
+    (the_clock, "after the frame of the line", ["KQ:Cutting at last sector lap 3, lap 4 invalid"])])
+def test_after_the_end_of_a_race_the_line_judges_no_speed_carried_over_it(session, flag, when, said):
+    sim = session(RACE, LAST_CORNER)
+    sim.car.put(0.5, laps=2, kmh=180)
+    run_wide(sim)
+    sim.drive_to(0.999, step=2)
+    sim.car.kmh = 151
+    if when == "before the line":
+        flag(sim)
+    sim.advance(FRAME)
+    if when.startswith("between"):
+        flag(sim)
+    sim.app.frame()
+    if when.startswith("after"):
+        flag(sim)
+    sim.drive(30, kmh=151)
+    assert sim.chat == said

@@ -104,10 +104,11 @@ def qualify(sim):
     sim.windows[0].position = (7, 7)
     yield from frame(sim)
     sim.context.settings_app_active = False
+    yield from at(sim, 0.02, laps=1)  # the first lap that it drives whole begins over the line
     sim.cars[1].put(0.29, kmh=250)
     yield from cut(sim)
     yield from at(sim, 0.87, wheels_out=4)
-    yield from at(sim, 0.01, laps=1)
+    yield from at(sim, 0.01, laps=2)
     sim.graphics.iLastTime = 90_000
     yield from frame(sim, 2)
     sim.extension = PRESENT

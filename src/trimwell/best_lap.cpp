@@ -16,10 +16,11 @@ bool Cutting::awaits_cut() const {
 }
 
 // The lap that is under way at the flag still counts, so its check is what ends the session.
-// A lap without a time counts for nothing, and neither does one that the simulator has spoiled.
+// A lap without a time counts for nothing, and neither does one that the simulator has spoiled or that the
+// car did not drive whole.
 void Cutting::check_lap_time(Int lap_time) {
     const LapRecord lap = finished_lap;
-    const bool investigated = lap_time > 0 && !lap.spoiled && rank_lap(lap, lap_time);
+    const bool investigated = lap_time > 0 && !lap.spoiled && lap.timed && rank_lap(lap, lap_time);
     const bool ends_session = session_ended_temp && lap_under_way.after_end;
     if (ends_session) session_ended = true;
     if (investigated) announce_investigation(lap_time);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -58,7 +59,8 @@ struct CutState {
     Int cutting_lap = 0;       // the first lap on which it counted, where cuts count; 0 while on none
     Int last_counted_lap = 0;  // and the last
 
-    bool began_after_end = false;  // the end or a red flag came before it, so it brings nothing
+    bool began_after_end =
+        false;  // the end or a red flag came before it, so it brings nothing, nor is it shown
 
     bool post_cutting = false;  // the window in which the driver may still lift is open
     double end_post_cutting_time = 0;
@@ -79,6 +81,7 @@ struct LapRecord {
     bool lost_at_line = false;  // it began too fast after running wide at the last corner
     bool spoiled = false;       // the simulator has spoiled it
     bool after_end = false;     // it began after the end or a red flag, and counts for nothing
+    bool timed = true;          // the car drove it whole on the track, from the line: only its time ranks
 
     bool invalid() const { return cut || lost_at_line; }
 };
@@ -99,7 +102,9 @@ struct CuttingSession {
     LapRecord lap_under_way{.number = 1};  // its number differs from current_lap only until the line is seen
     LapRecord finished_lap;                // the one before it, until its time is checked
     LapRecord lap_at_flag;                 // the simulator's lap under way at the end or a red flag
-    bool invalid_qualify_lap = false;      // the driver is warned that the lap under way is lost
+    std::optional<double> last_car_position;  // where the frame before left the car
+    bool was_in_pits = false;                 // and whether in the pits
+    bool invalid_qualify_lap = false;         // the driver is warned that the lap under way is lost
     bool invalid_practice_lap = false;
 
     bool qualify_sector_cutting = false;    // off the track, as the last-sector rule sees it
@@ -172,6 +177,7 @@ public:
     PitLaneView boxvale;
     SafetyCarView safety_car;
     bool csp_invalid_lap_active = false;  // the simulator can spoil a lap
+    double track_length = 0;              // metres
 
     // This frame.
     double current_time = 0;
@@ -179,7 +185,9 @@ public:
     double car_position = 0;
     double car_position_x = 0;
     double car_position_z = 0;
-    bool in_boxvale = false;  // in the pit lane or the box
+    bool in_boxvale = false;   // in the pit lane or the box
+    bool in_box = false;       // standing in its box
+    bool rolled_back = false;  // back over the line since the frame before
 
     double cutting_position = 0;  // where on the lap the latest cut began, or the grace before it ended
 
@@ -219,6 +227,7 @@ private:
     bool charge_laps(Int session);
     void count_race_cut();
     void announce_lap_cut(Int session, bool lost_lap_under_way);
+    void follow_line(Int session);
     void begin_lap(Int session);
     bool spoil_lap();
 

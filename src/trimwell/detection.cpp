@@ -43,7 +43,8 @@ void Cutting::begin_cut(Int session) {
     reset_cutting_saved_time = 0;
     if (!post_cutting) {
         cutting_lap = last_counted_lap = 0;
-        began_after_end = session_ended_temp;
+        // In practice and qualifying the lap under way at the flag still counts.
+        began_after_end = session_ended_temp && (!judges_laps(session) || lap_under_way.after_end);
     }
     close_post_cut();
     start_cutting_time = current_time;

@@ -1,4 +1,5 @@
 // The engine's frame, and what a detected cut costs.
+#include "core/lap.hpp"
 #include "cutting.hpp"
 #include "host/library.hpp"
 
@@ -6,6 +7,13 @@ namespace marvessa {
 namespace {
 
 constexpr int SPOILING_ATTEMPTS = 11;
+// How far a car can roll back between two frames; one that goes further back was set down there.
+constexpr double ROLLING_REACH = 50;  // metres
+
+bool rolls_back_over_line(double last_position, double position, double track_length) {
+    const double back = last_position + 1 - position;
+    return has_crossed_line(position, last_position) && back * track_length <= ROLLING_REACH;
+}
 
 double to_thousandths(double position) {
     return static_cast<double>(rounded(position * 1000)) / 1000;
@@ -28,7 +36,7 @@ void Cutting::_ac_update(const UserSettings& new_settings) {
     follow_racing_end();
 
     // The line comes first, so that whatever this frame charges goes to the lap on which it happened.
-    if (!session_ended && current_lap != lap_under_way.number) begin_lap(session);
+    follow_line(session);
     // A lap through the pits sets no time, so there is nothing to warn the driver of either.
     if (in_boxvale && !session_ended_temp) _set_current_lap_invalid();
     if (enabled) {
@@ -53,7 +61,10 @@ void Cutting::take_snapshot(const Graphics& graphics) {
     car_position_z = place.z;
     car_position = graphics.normalizedCarPosition();
     current_lap = graphics.lap_number();
-    in_boxvale = boxvale.in_pits();
+    const bool in_lane = boxvale.in_boxvale();
+    in_box = boxvale.in_pit_stop();
+    in_boxvale = in_lane || in_box;
+    rolled_back = last_car_position && rolls_back_over_line(*last_car_position, car_position, track_length);
 }
 
 // In practice and qualifying a cut costs each lap on which it counted; a lap that began after the flag counts
@@ -113,6 +124,16 @@ void Cutting::count_race_cut() {
     }
 }
 
+// A car that rolls back over the line, or is set down in its box (the escape key, a tow), has not driven its
+// lap whole. Its place is kept only once the laps have taken the move in, so that a frame that fails before
+// leaves it to the next.
+void Cutting::follow_line(Int session) {
+    if (rolled_back || (in_box && !was_in_pits)) lap_under_way.timed = false;
+    if (!session_ended && current_lap != lap_under_way.number) begin_lap(session);
+    last_car_position = car_position;
+    was_in_pits = in_boxvale;
+}
+
 // The lap just finished keeps its record until its time is checked. The new one starts valid, unless the way
 // in which the car crosses the line says otherwise; the crossing is done with before the driver is told. A
 // flag that the host gave between the simulator's line and this frame came on the new lap, which has its
@@ -122,6 +143,11 @@ void Cutting::begin_lap(Int session) {
     finished_lap = std::exchange(
         lap_under_way,
         at_flag ? lap_at_flag : LapRecord{.number = current_lap, .after_end = session_ended_temp});
+    // A lap that the simulator counts from where the car rolled back over the line ends where it drives over
+    // it again.
+    if (rolled_back) lap_under_way.timed = false;
+    // Once the end is known a race is over at the line, also where the simulator counted this lap before it.
+    if (session == AC_SESSION_RACE) lap_under_way.after_end = session_ended_temp;
     invalid_qualify_lap = invalid_practice_lap = false;
     if (session == AC_SESSION_QUALIFY) check_qualify_time = current_time + INVALID_LAP_CHECK_DELAY;
     if (judge_line_speed(session)) lose_lap_at_line(session);

@@ -55,7 +55,8 @@ MARVESSA_MODULE(trimwell, "Track-limit cutting and its window.") {
         .FIELD_AS(last_dirty_rl, last_dirty[2])
         .FIELD_AS(last_dirty_rr, last_dirty[3])
         .FIELDS(number_of_tyres_out, cutting, was_cutting, cutting_end, relevant_cutting_area,
-                start_cutting_time, cutting_speed, cutting_position, post_cutting, end_post_cutting_time)
+                start_cutting_time, cutting_speed, cutting_position, post_cutting, end_post_cutting_time,
+                began_after_end)
         .FIELDS(cutting_saved, cutting_detected, reset_cutting_saved_time, reset_cutting_detected_time,
                 last_cutting_time)
         // Laps and the session

@@ -9,6 +9,7 @@ void Cutting::_ac_main() {
     boxvale = online_obj.boxvale();
     safety_car = online_obj.safety_car();
     csp_invalid_lap_active = ac::can_mark_lap_as_spoiled();
+    track_length = ac::getTrackLength();
     CuttingSettings::operator=({});
     wipe_session();
     sound._new_sound(SOUND_CUTTING, SOUND_CUTTING);

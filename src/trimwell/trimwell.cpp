@@ -35,7 +35,9 @@ void Trimwell::_render_app() {
     ac_gui_showed = true;
 }
 
+// After the end a cut is judged no more, but on the lap under way at the flag of practice and qualifying.
 const Control* Trimwell::lit_lamp() const {
+    if (cutting.began_after_end()) return nullptr;
     if (cutting.cutting_detected()) return &panel.red;
     if (cutting.cutting_saved()) return &panel.green;
     if (cutting.cutting()) return cutting.relevant_cutting_area() ? &panel.yellow : &panel.green;

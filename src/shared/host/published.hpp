@@ -167,6 +167,7 @@ struct CuttingView : py::Object {
     ATTRIBUTE(bool, cutting_saved)
     ATTRIBUTE(bool, post_cutting)
     ATTRIBUTE(bool, relevant_cutting_area)
+    ATTRIBUTE(bool, began_after_end)  // the cut brings nothing
     ATTRIBUTE(Int, cutting_ammount)
     ATTRIBUTE(Int, total_warnings)
     ATTRIBUTE(bool, invalid_qualify_lap)
