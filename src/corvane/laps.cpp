@@ -15,20 +15,12 @@ bool has_passed(double point, double last_position, double position) {
     return was_before && is_after;
 }
 
-// How far a car can roll back between two frames. One that goes further back was set down there, as in its
-// box by the escape key, and the lap that it drives on over the place ends there, also after a roll-back.
-constexpr double ROLLING_REACH = 50;  // metres
-
-// The part of a lap that a car went back between two frames; none where it went on.
-double distance_back(double last_position, double position) {
-    const double back = last_position >= position ? last_position - position : last_position - position + 1;
-    return back < 0.5 ? back : 0;
-}
-
 // A car that rolls back over the place stays behind it until it drives over it again; it was counted there.
+// One set down further back, as in its box, counts the lap that it drives on over the place, also after a
+// roll-back.
 bool is_rolled_back(double point, double last_position, double position, bool was_rolled_back,
                     double track_length) {
-    if (distance_back(last_position, position) * track_length > ROLLING_REACH) return false;
+    if (!is_within_rolling_reach(last_position, position, track_length)) return false;
     if (has_passed(point, position, last_position)) return true;
     return was_rolled_back && is_strictly_between(position, lap_before(point, PASSING_REACH), point);
 }

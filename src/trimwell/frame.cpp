@@ -7,12 +7,9 @@ namespace marvessa {
 namespace {
 
 constexpr int SPOILING_ATTEMPTS = 11;
-// How far a car can roll back between two frames; one that goes further back was set down there.
-constexpr double ROLLING_REACH = 50;  // metres
-
 bool rolls_back_over_line(double last_position, double position, double track_length) {
-    const double back = last_position + 1 - position;
-    return has_crossed_line(position, last_position) && back * track_length <= ROLLING_REACH;
+    return has_crossed_line(position, last_position) &&
+           is_within_rolling_reach(last_position, position, track_length);
 }
 
 double to_thousandths(double position) {

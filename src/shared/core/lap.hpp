@@ -49,6 +49,20 @@ constexpr bool has_crossed_line(double last_position, double position, LapRange 
     return last_position > around_line.start && position < around_line.end;
 }
 
+// How far a car can roll back between two frames. One that goes further back was set down there, as in its
+// box by the escape key or a tow; without a track length every move back is a roll-back.
+constexpr double ROLLING_REACH = 50;  // metres
+
+// The part of a lap that a car went back between two frames; none where it went on.
+constexpr double distance_back(double last_position, double position) {
+    const double back = last_position >= position ? last_position - position : last_position - position + 1;
+    return back < 0.5 ? back : 0;
+}
+
+constexpr bool is_within_rolling_reach(double last_position, double position, double track_length) {
+    return distance_back(last_position, position) * track_length <= ROLLING_REACH;
+}
+
 // Where a car must enter and leave the pit lane for the pass to serve a penalty.
 // A track may set a serving line of its own for either.
 LapRange serving_start_window(double pit_entry, std::optional<double> serving_line, double track_length);
