@@ -59,8 +59,8 @@ struct CutState {
     Int cutting_lap = 0;       // the first lap on which it counted, where cuts count; 0 while on none
     Int last_counted_lap = 0;  // and the last
 
-    bool began_after_end =
-        false;  // the end or a red flag came before it, so it brings nothing, nor is it shown
+    // The end or a red flag came before it, so it brings nothing, nor is it shown.
+    bool began_after_end = false;
 
     bool post_cutting = false;  // the window in which the driver may still lift is open
     double end_post_cutting_time = 0;
