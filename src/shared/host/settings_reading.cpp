@@ -72,6 +72,12 @@ std::optional<bool> SettingsReading::flag(Key section, Key key, Instead instead)
     return said(document_.flag(section, key), section, key, instead);
 }
 
+bool SettingsReading::switched_on(Key section, Key key, Instead instead) const {
+    const auto on = flag(section, key, instead);
+    if (on == false) switched_off_as_written(section, key);
+    return on.value_or(false);
+}
+
 std::optional<double> SettingsReading::position(Key section, Key key, Instead instead,
                                                 std::string_view off_lap) const {
     const auto value = said(document_.real(section, key), section, key, instead);
@@ -246,6 +252,25 @@ void SettingsReading::note_off(Key section, std::string_view what) const {
     if (off_by_->empty()) *off_by_ = fill_in(": {0} [{1}] {2}", file_, section, what);
 }
 
+void SettingsReading::note_missing(Key section, Key key) const {
+    if (!reader_ || document_.written(section, key)) return;
+    const auto sections =
+        py::attempt([&] { return document_.sections(); }).value_or(std::vector<std::string>());
+    const auto padded = std::ranges::find_if(
+        sections, [&](std::string_view name) { return name != section && trimmed(name) == section; });
+    const std::string missing =
+        padded == sections.end()
+            ? fill_in("{0} [{1}] {2} missing", file_, section, key)
+            : fill_in("{0} [{1}] with its blank, in place of [{2}]", file_, *padded, section);
+    if (unsaid_off_->empty()) *unsaid_off_ = missing;
+}
+
+void SettingsReading::switched_off_as_written(Key section, Key key) const {
+    const auto value = shown(section, key);
+    if (reader_ && value && unsaid_off_->empty())
+        *unsaid_off_ = fill_in("{0} [{1}] {2} = {3}", file_, section, key, *value);
+}
+
 void SettingsReading::note_value_off(Key section, Key key) const {
     if (const auto value = shown(section, key)) note_off(section, fill_in("{0} = {1}", key, *value));
 }
@@ -260,6 +285,10 @@ void SettingsReading::say_misread(Key section, Key key, Instead instead) const {
 
 std::string SettingsReading::off_by() const {
     return *off_by_;
+}
+
+std::string SettingsReading::switched_off() const {
+    return off_by_->empty() ? *unsaid_off_ : off_by_->substr(2);
 }
 
 void SettingsReading::switched_off_by(std::string_view value) const {
