@@ -325,13 +325,11 @@ def test_the_rules_that_the_settings_switch_off_are_named_before_the_timeline(tm
     # A number that the rule maps to another, said with what is used.
     ("rules", {"LAPS_TO_TAKE_PENALTY = 3": "LAPS_TO_TAKE_PENALTY = 300"},
      ["Penalties: _read_settings - penalty settings [General] LAPS_TO_TAKE_PENALTY = 300 cannot be used, so 254"]),
-    # Drive-throughs and stop & gos switched off, with the rule whose penalty is one of them.
+    # The documented way to switch drive-throughs and stop & gos off, with the rule whose penalty is one of them.
     ("rules", {"LAPS_TO_TAKE_PENALTY = 3": "LAPS_TO_TAKE_PENALTY = 0"},
      ["Rules off: DRS (by penalty settings [General] LAPS_TO_TAKE_PENALTY = 0), drive-throughs and stop & gos (by "
       "penalty settings [General] LAPS_TO_TAKE_PENALTY = 0) (each by its switch, or by a setting that it needs and "
-      "cannot read)",
-      "Penalties: _read_settings - penalty settings [General] LAPS_TO_TAKE_PENALTY = 0 cannot be used, so "
-      "drive-throughs and stop & gos are off"]),
+      "cannot read)"]),
     ("rules", {"LAPS_TO_TAKE_PENALTY = 3": "LAPS_TO_TAKE_PENALTY = -1"},
      ["Rules off: DRS (by penalty settings [General] LAPS_TO_TAKE_PENALTY = -1), drive-throughs and stop & gos (by "
       "penalty settings [General] LAPS_TO_TAKE_PENALTY = -1) (each by its switch, or by a setting that it needs and "

@@ -81,6 +81,7 @@ void Penalties::read_serving_rules(const SettingsReading& rules) {
     last_time_no_penalty = rules.whole_or("General", "LAST_TIME_WITHOUT_PENALTY", DEFAULT_LAST_SECONDS);
     const Int last_laps = rules.whole_or("General", "LAST_LAPS_WITHOUT_PENALTY", DEFAULT_LAST_LAPS);
     enabled = laps_to_take > 0;
+    if (!enabled) rules.switched_off_as_written("General", "LAPS_TO_TAKE_PENALTY");  // 0 switches them off
     off_by = off_by_value(rules);
     if (!enabled) return log("_read_settings - penalties NOT enabled{0}", rules.off_by());
 

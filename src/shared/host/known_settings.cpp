@@ -59,7 +59,7 @@ constexpr KnownKey GENERAL[] = {
     {"ENABLE_CROSSING_PENALTIES", flag},
     {.name = "LAPS_TO_TAKE_PENALTY",
      .kind = whole,
-     .low = 1,
+     .low = 0,
      .high = 254,
      .below = "drive-throughs and stop & gos are off",
      .above = "254",
