@@ -337,6 +337,15 @@ def test_the_rules_that_the_settings_switch_off_are_named_before_the_timeline(tm
       "Penalties: _read_settings - penalty settings [General] LAPS_TO_TAKE_PENALTY = -1 cannot be used, so "
       "drive-throughs and stop & "
       "gos are off"]),
+    # Laps that the ledger does not use without its seconds: it keeps its defaults.
+    ("rules", {"LAPS_TO_TAKE_PENALTY = 3": "LAPS_TO_TAKE_PENALTY = 0", "PENALTY_SECONDS = 20": ""},
+     ["Penalties: _read_settings - penalty settings [General] PENALTY_SECONDS is missing beside LAPS_TO_TAKE_PENALTY = "
+      "0, so 3 and 20"]),
+    ("rules", {"LAPS_TO_TAKE_PENALTY = 3": "LAPS_TO_TAKE_PENALTY = -1", "PENALTY_SECONDS = 20": "PENALTY_SECONDS = 20 s"},
+     ["Penalties: _read_settings - penalty settings [General] PENALTY_SECONDS = 20 s is not understood, so 3 and 20"]),
+    ("rules", {"LAPS_TO_TAKE_PENALTY = 3": "LAPS_TO_TAKE_PENALTY = 300", "PENALTY_SECONDS = 20": ""},
+     ["Penalties: _read_settings - penalty settings [General] PENALTY_SECONDS is missing beside LAPS_TO_TAKE_PENALTY = "
+      "300, so 3 and 20"]),
     ("rules", {"GAP = 1.0": "GAP = 0", "ENABLED_AFTER_LAPS = 2": "ENABLED_AFTER_LAPS = 1"},
      ["Wingtel: _read_settings - penalty settings [Drs] GAP = 0 cannot be used, so 1",
       "Wingtel: _read_settings - penalty settings [Drs] ENABLED_AFTER_LAPS = 1 cannot be used, so 2"]),
