@@ -137,6 +137,9 @@ def test_the_rules_that_the_settings_switch_off_are_named_before_the_timeline(tm
       "crossing is off"]),
     ("rules", {"PENALTY_TYPE = 10": "PENALTY_TYPE = dsq"},
      ["Crossing: _read_settings - penalty settings [Crossing] PENALTY_TYPE = dsq cannot be used, so a drive-through"]),
+    ("rules", {"TOTAL_CUT_WARNINGS = 1": "TOTAL_CUT_WARNINGS = -1"},
+     ["Cutting: _read_settings - penalty settings [Cutting] TOTAL_CUT_WARNINGS = -1 cannot be used, so the first cut "
+      "is penalised"]),
     ("rules", {"WHEELS_OUT = 2": "WHEELS_OUT = 5"},
      ["Rules off: cutting (by penalty settings [Cutting] WHEELS_OUT = 5) (each by its switch, or by a setting that it "
       "needs and cannot read)",

@@ -71,7 +71,7 @@ constexpr KnownKey GENERAL[] = {
 constexpr KnownKey CUTTING[] = {
     {"PENALTY_TYPE", penalty},
     {"ENABLED_DURING_SAFETY_CAR", flag},
-    {"TOTAL_CUT_WARNINGS", whole},
+    {.name = "TOTAL_CUT_WARNINGS", .kind = whole, .low = 0, .below = "the first cut is penalised"},
     {.name = "WHEELS_OUT",
      .kind = whole,
      .high = 3,
