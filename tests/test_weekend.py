@@ -192,6 +192,12 @@ def test_the_rules_that_the_settings_switch_off_are_named_before_the_timeline(tm
      ["Safety_Car: _read_settings - track settings [Safety_Car] NORMALIZED_LIGHT_OFF_POSITION = 60 cannot be used, so "
       "the lights "
       "never go off, and a rolling start never turns green (if it is a percent, write 0.6)"]),
+    # The admin's marks, which hold over the track's when both are given.
+    ("admin", {"RACE_START_BEHIND_SC = no": "RACE_START_BEHIND_SC = yes",
+               "# NORMALIZED_LIGHT_OFF_POSITION = 0.6": "NORMALIZED_LIGHT_OFF_POSITION = 2.5",
+               "# NORMALIZED_START_POSITION = 0.99": "NORMALIZED_START_POSITION = 0.99"},
+     ["Safety_Car: _read_settings - admin settings [Safety_Car] NORMALIZED_LIGHT_OFF_POSITION = 2.5 cannot be used, "
+      "so the lights never go off, and a rolling start never turns green (if it is a percent, write 0.025)"]),
     # A family with a member missing: where the outline or the ladder ends, and what is left unread after it.
     ("track", {"Point_2_Z = 40": ""},
      ["Cutting: _read_settings - track settings [Prohibited_Sector_0] Point_2_Z is missing beside Point_2_X = 1550, so "
