@@ -288,7 +288,22 @@ def test_the_rules_that_the_settings_switch_off_are_named_before_the_timeline(tm
     ("admin", {"CAR_MODEL = safety_car": "CAR_MODEL = \"safety_car\""},
      ["Safety_Car: _read_settings - admin settings [Safety_Car] CAR_MODEL = \"safety_car\" cannot be used, so "
       "\"safety_car\" with "
-      "its quotes names nothing, and the safety car stays in the rolling-start field"]),
+      "its quotes names nothing, and the safety car stays in the rolling-start field and gives DRS to a car behind "
+      "it"]),
+    # Items parted otherwise than by semicolons, two names for one, and a GUID as a spreadsheet writes it.
+    ("rules", {"OMIT_CARS = kart;tourer": "OMIT_CARS = kart tourer"},
+     ["Wingtel: _read_settings - penalty settings [Drs] OMIT_CARS = kart tourer cannot be used, so \"kart tourer\" "
+      "with its blank names nothing, and DRS is still controlled for that car"]),
+    ("admin", {"GUIDs = 2001;2002": "GUIDs = 2001/2002"},
+     ["Stewdesk: _read_settings - admin settings [Admin] GUIDs = 2001/2002 cannot be used, so 2001/2002 with its "
+      "slash names nothing, and no driver that it names is an administrator"]),
+    ("admin", {"GUIDs = 2001": "GUIDs = 7.65612E+16"},
+     ["Rulefold: _read_settings - admin settings [No_Penalty] GUIDs = 7.65612E+16 cannot be used, so 7.65612E+16 "
+      "with its exponent names nothing, and no driver that it names is exempt"]),
+    ("admin", {"CAR_MODEL = safety_car": "CAR_MODEL = safety_car;safety_car_2"},
+     ["Safety_Car: _read_settings - admin settings [Safety_Car] CAR_MODEL = safety_car;safety_car_2 cannot be used, "
+      "so safety_car;safety_car_2 with its semicolon names nothing, and the safety car stays in the rolling-start "
+      "field and gives DRS to a car behind it"]),
     # A rule that is off for what is neither its switch nor a setting that it cannot read.
     ("rules", {"OMIT_CARS = kart;tourer": "OMIT_CARS = kart;formula"},
      ["Rules off: DRS (for the car model formula, which OMIT_CARS names)"]),

@@ -113,12 +113,16 @@ constexpr KnownKey COCKPIT_CAMERA[] = {{"COCKPIT_CAMERA", flag}};
 constexpr KnownKey ADMINS[] = {{.name = "GUIDs",
                                 .kind = list,
                                 .unmatched = "no driver that it names is an administrator",
-                                .trims = true}};
+                                .trims = true,
+                                .digits = true}};
 constexpr std::string_view NOT_EXEMPT = "no driver that it names is exempt";
-constexpr KnownKey NO_PENALTY[] = {{.name = "GUIDs", .kind = list, .unmatched = NOT_EXEMPT, .trims = true},
-                                   {.name = "ID", .kind = list, .unmatched = NOT_EXEMPT, .trims = true}};
+constexpr KnownKey NO_PENALTY[] = {
+    {.name = "GUIDs", .kind = list, .unmatched = NOT_EXEMPT, .trims = true, .digits = true},
+    {.name = "ID", .kind = list, .unmatched = NOT_EXEMPT, .trims = true, .digits = true}};
 constexpr KnownKey SAFETY_CAR[] = {
-    {.name = "CAR_MODEL", .kind = text, .unmatched = "the safety car stays in the rolling-start field"},
+    {.name = "CAR_MODEL",
+     .kind = text,
+     .unmatched = "the safety car stays in the rolling-start field and gives DRS to a car behind it"},
     {"RACE_START_BEHIND_SC", flag}};
 constexpr KnownKey APP[] = {{"MANDATORY", flag}, {"PERMITTED_VERSION", text}};
 constexpr KnownKey RADAR[] = {

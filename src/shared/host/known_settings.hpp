@@ -20,8 +20,9 @@ inline constexpr double UNBOUNDED = std::numeric_limits<double>::infinity();
 // each member needs beside it: an outline's X beside its Z or Y, a ladder step's limit beside its type.
 // Outside [low, high] (above low alone when `open_low`) a rule cannot use a number as written, and `below`
 // or `above` says what the rule then does on the track, and whether that leaves it unable to act. A name, or
-// an item of a list between semicolons, that holds quotes, a comma or (unless the rule `trims` them) blanks
-// around it names nothing, which `unmatched` says.
+// an item of a list between semicolons, that holds quotes, a comma, a slash, a blank (unless the rule `trims`
+// those around it) or, outside a list, a semicolon names nothing, which `unmatched` says; so does an item of
+// `digits` in a spreadsheet's short form.
 struct KnownKey {
     std::string_view name;
     Kind kind;
@@ -35,6 +36,7 @@ struct KnownKey {
     bool above_switches_off = false;
     std::string_view unmatched = {};
     bool trims = false;
+    bool digits = false;  // its items are whole numbers, which a spreadsheet may have shortened
 };
 
 // `without` says what the rules do on the track without the section, and `none_left` what a family's member

@@ -15,12 +15,20 @@ std::optional<std::string> SettingsReading::text(Key section, Key key, Instead i
 
 namespace {
 
-// What makes a name, or an item of a list, name nothing: "its quotes", "its comma", "its blank".
-std::string_view flaw(std::string_view name, bool trims) {
+// A whole number that a spreadsheet wrote in its short form, such as 7.65612E+16.
+bool has_exponent(std::string_view item) {
+    return item.find_first_of("eE") != std::string_view::npos && parse_real(item).has_value();
+}
+
+// What makes a name, or an item of a list, name nothing: "its quotes", "its comma", "its blank", "its slash"
+// or "its semicolon" between items, or the exponent of a number that should be written whole.
+std::string_view flaw(std::string_view name, const KnownKey& row) {
     if (name.find_first_of("\"'") != std::string_view::npos) return "its quotes";
     if (name.find(',') != std::string_view::npos) return "its comma";
-    const bool padded = !name.empty() && (name.front() == ' ' || name.back() == ' ');
-    return padded && !trims ? "its blank" : "";
+    if (name.find('/') != std::string_view::npos) return "its slash";
+    if (row.kind != Kind::list && name.find(';') != std::string_view::npos) return "its semicolon";
+    if ((row.trims ? trimmed(name) : name).find(' ') != std::string_view::npos) return "its blank";
+    return row.digits && has_exponent(trimmed(name)) ? "its exponent" : "";
 }
 
 }  // namespace
@@ -32,7 +40,7 @@ void SettingsReading::say_if_unmatched(Key section, Key key, std::string_view va
     for (auto rest = value; !rest.empty();) {
         const auto end = row->kind == Kind::list ? rest.find(';') : std::string_view::npos;
         const auto item = rest.substr(0, end);
-        if (const auto what = flaw(item, row->trims); !what.empty()) {
+        if (const auto what = flaw(item, *row); !what.empty()) {
             const std::string shown_item = what == "its blank" ? fill_in("\"{0}\"", item) : std::string(item);
             return say_unusable(
                 section, key,
