@@ -21,13 +21,16 @@ bool has_exponent(std::string_view item) {
 }
 
 // What makes a name, or an item of a list, name nothing: "its quotes", "its comma", "its blank", "its slash"
-// or "its semicolon" between items, or the exponent of a number that should be written whole.
+// or "its semicolon" between items, or "its exponent" of a number that should be written whole.
 std::string_view flaw(std::string_view name, const KnownKey& row) {
     if (name.find_first_of("\"'") != std::string_view::npos) return "its quotes";
     if (name.find(',') != std::string_view::npos) return "its comma";
     if (name.find('/') != std::string_view::npos) return "its slash";
     if (row.kind != Kind::list && name.find(';') != std::string_view::npos) return "its semicolon";
-    if ((row.trims ? trimmed(name) : name).find(' ') != std::string_view::npos) return "its blank";
+    // Between a list's items a blank is a slip; in a name only one around it is.
+    const bool padded = !name.empty() && (name.front() == ' ' || name.back() == ' ');
+    const bool parted = row.kind == Kind::list && trimmed(name).find(' ') != std::string_view::npos;
+    if ((padded && !row.trims) || parted) return "its blank";
     return row.digits && has_exponent(trimmed(name)) ? "its exponent" : "";
 }
 
