@@ -13,9 +13,10 @@ ADMIN_PASSWORD = "chequers"  # of the server side that this script plays
 RULES = ["cutting", "speeding", "crossing", "launchet", "wingtel", "penalties"]
 WHY_OFF = " (each by its switch, or by a setting that it needs and cannot read)"
 # In the log lines of a value that the modules read otherwise than written, cannot use or pass over for another, of
-# a setting that no rule reads, and of a member of a family or a group that is missing.
+# a setting that no rule reads, of a member of a family or a group that is missing, and of a file whose lines do not
+# end.
 SAID = (" is not understood, so ", " cannot be used, so ", " not used, so ", " is read by no rule", " missing beside ",
-        " are missing, so ")
+        " are missing, so ", " with a carriage return alone, so ")
 
 
 class Weekend:

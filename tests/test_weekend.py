@@ -52,6 +52,20 @@ def test_a_bad_settings_file_is_named_in_one_line(tmp_path, name, content, reaso
     assert line.startswith(f"{path}: ") and reason in line
 
 
+@pytest.mark.parametrize("name, file", [("track.ini", "track settings"), ("penalties.ini", "penalty settings"),
+                                        ("admin.ini", "admin settings")])
+def test_a_file_with_the_line_ends_of_old_macs_is_named_once(tmp_path, name, file):
+    """A carriage return alone ends no line for the modules, so the whole file is one line."""
+    path = shutil.copytree(EXAMPLES, tmp_path / "league") / name
+    path.write_bytes(path.read_bytes().replace(b"\n", b"\r"))
+    result = weekend("--settings", path.parent)
+    assert (result.returncode, result.stderr) == (0, "")
+    said = [line for line in result.stdout.splitlines() if "carriage return" in line]
+    assert said == [f"{'Circfold' if name == 'track.ini' else 'Rulefold'}: _read_settings - {file} end each line with "
+                    "a carriage return alone, so the file is read as one line, and none of its keys counts: save it "
+                    "with other line ends"]
+
+
 def test_the_pictures_are_those_that_the_windows_name(simulator):
     sim = simulator(**read_settings())
     sim.start()
