@@ -318,6 +318,12 @@ def test_the_rules_that_the_settings_switch_off_are_named_before_the_timeline(tm
      ["Safety_Car: _read_settings - admin settings [Safety_Car] CAR_MODEL = safety_car;safety_car_2 cannot be used, "
       "so safety_car;safety_car_2 with its semicolon names nothing, and the safety car stays in the rolling-start "
       "field and gives DRS to a car behind it"]),
+    # The switches, each named as written.
+    ("rules", {"ENABLE_CUTTING_PENALTIES = yes": "ENABLE_CUTTING_PENALTIES = no",
+               "ENABLE_CROSSING_PENALTIES = yes": "ENABLE_CROSSING_PENALTIES = Off"},
+     ["Rules off: cutting (by penalty settings [General] ENABLE_CUTTING_PENALTIES = no), the pit-exit line (by penalty "
+      "settings [General] ENABLE_CROSSING_PENALTIES = Off) (each by its switch, or by a setting that it needs and "
+      "cannot read)"]),
     # A rule that is off for what is neither its switch nor a setting that it cannot read.
     ("rules", {"OMIT_CARS = kart;tourer": "OMIT_CARS = kart;formula"},
      ["Rules off: DRS (for the car model formula, which OMIT_CARS names)"]),
