@@ -1,7 +1,6 @@
 """A race weekend in the stand-in, in which every part of race control has its moment."""
 
 import argparse
-import re
 
 from settings_files import EXAMPLES, FILES, read_settings
 from timeline import Timeline
@@ -10,20 +9,14 @@ from world import QUALIFY, RACE, Simulator
 CARS = 6
 KMH = 180
 ADMIN_PASSWORD = "chequers"  # of the server side that this script plays
-# The rules that the settings can switch off, each with the component and the field that know whether it is on.
-RULES = [("cutting", "cutting", "enabled"), ("pit-lane speeding", "speeding", "enabled"),
-         ("the pit-exit line", "crossing", "enabled"), ("DRS", "wingtel", "drs_penalties"),
-         ("drive-throughs and stop & gos", "penalties", "enabled")]
+# The components of the rules, each of which answers whether it can act, in the order of the summary.
+RULES = ["cutting", "speeding", "crossing", "launchet", "wingtel", "penalties"]
 WHY_OFF = " (each by its switch, or by a setting that it needs and cannot read)"
 # In the log lines of a value that the modules read otherwise than written, cannot use or pass over for another, of
-# a setting that no rule reads, and of a member of a family or a group that is missing.
+# a setting that no rule reads, of a member of a family or a group that is missing, and of a file whose lines do not
+# end.
 SAID = (" is not understood, so ", " cannot be used, so ", " not used, so ", " is read by no rule", " missing beside ",
-        " are missing, so ")
-OFF_BY = re.compile(" not enabled: (.*)$", re.IGNORECASE)  # the value that switched a rule off
-# What else leaves a rule off, which is neither its switch nor a setting that it cannot read.
-OFF_FOR = [(re.compile("DRS not active for your car .*: (.*)$"), "for the car model {0}, which OMIT_CARS names"),
-           (re.compile("DRS no penalty - no zone$"), "no zone in the DRS zones"),
-           (re.compile("DRS no penalty - the zones do not parse$"), "the DRS zones do not parse")]
+        " are missing, so ", " with a carriage return alone, so ")
 
 
 class Weekend:
@@ -44,29 +37,15 @@ class Weekend:
     def name_rules(self):
         """Says which rules are in force, so that an organiser sees one that a slip in the settings switched off,
         and the values that the modules read otherwise than written."""
-        app = self.sim.app
-        on = [name for name, component, field in RULES if getattr(getattr(app, component), field)]
-        off = [self.off_by(name, getattr(app, component)) for name, component, _ in RULES if name not in on]
-        why = WHY_OFF if any(not cause for _, cause in off) or any(cause.startswith(" (by") for _, cause in off) else ""
+        answers = [getattr(self.sim.app, component)._rule_answer() for component in RULES]
+        on = [rule for rule, off_by in answers if not off_by]
+        off = [f"{rule} ({off_by})" for rule, off_by in answers if off_by]
+        why = WHY_OFF if any(off_by.startswith("by ") for _, off_by in answers) else ""
         self.timeline.write("Rules in force: " + (", ".join(on) or "none"))
-        self.timeline.write("Rules off: " + (", ".join(name + cause for name, cause in off) + why if off else "none"))
+        self.timeline.write("Rules off: " + (", ".join(off) + why if off else "none"))
         for line in self.sim.log:
             if any(said in line for said in SAID):
                 self.timeline.write(line)
-
-    def off_by(self, name, component):
-        """The rule's name, and what switched it off where its log names it."""
-        prefix = type(component).__name__ + ": "
-        for line in self.sim.log:
-            found = line.startswith(prefix) and OFF_BY.search(line)
-            if found:
-                return name, f" (by {found.group(1)})"
-        for line in self.sim.log:
-            for pattern, words in OFF_FOR:
-                found = line.startswith(prefix) and pattern.search(line)
-                if found:
-                    return name, f" ({words.format(*found.groups())})"
-        return name, ""
 
     def after_frame(self):
         self.timeline.follow()

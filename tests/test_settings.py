@@ -134,6 +134,8 @@ def test_the_no_penalty_list(started, guid, guids, ids, exempt):
     assert sim.app.rulefold._get_guid_no_penalty() is sim.app.penalties._get_guid_no_penalty() is exempt
     said = ["_read_settings - admin settings [No_Penalty] GUIDs = % is not understood, so the ID list is "
             "read"] * (guids == "%") + [
+        "_read_settings - admin settings [No_Penalty] GUIDs = 7;10 01 cannot be used, so \"10 01\" with its blank "
+        "names nothing, and no driver that it names is exempt"] * (guids == "7;10 01") + [
         "_read_settings - admin settings [No_Penalty] ID = 1001 is not used, so the list is that of "
         "GUIDs"] * (guids == "")
     assert logged(sim, "Rulefold") == said + ["_ac_main - NO penalty/check for this GUID!!!"] * exempt

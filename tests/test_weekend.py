@@ -52,6 +52,20 @@ def test_a_bad_settings_file_is_named_in_one_line(tmp_path, name, content, reaso
     assert line.startswith(f"{path}: ") and reason in line
 
 
+@pytest.mark.parametrize("name, file", [("track.ini", "track settings"), ("penalties.ini", "penalty settings"),
+                                        ("admin.ini", "admin settings")])
+def test_a_file_with_the_line_ends_of_old_macs_is_named_once(tmp_path, name, file):
+    """A carriage return alone ends no line for the modules, so the whole file is one line."""
+    path = shutil.copytree(EXAMPLES, tmp_path / "league") / name
+    path.write_bytes(path.read_bytes().replace(b"\n", b"\r"))
+    result = weekend("--settings", path.parent)
+    assert (result.returncode, result.stderr) == (0, "")
+    said = [line for line in result.stdout.splitlines() if "carriage return" in line]
+    assert said == [f"{'Circfold' if name == 'track.ini' else 'Rulefold'}: _read_settings - {file} end each line with "
+                    "a carriage return alone, so the file is read as one line, and none of its keys counts: save it "
+                    "with other line ends"]
+
+
 def test_the_pictures_are_those_that_the_windows_name(simulator):
     sim = simulator(**read_settings())
     sim.start()
@@ -69,9 +83,10 @@ def test_the_rules_that_the_settings_switch_off_are_named_before_the_timeline(tm
     result = weekend("--settings", league)
     assert (result.returncode, result.stderr) == (0, "")
     in_force, off, *said = result.stdout.splitlines()[:6]
-    assert in_force == "Rules in force: the pit-exit line, drive-throughs and stop & gos"
-    assert off.startswith("Rules off: cutting, pit-lane speeding (by penalty settings [Speeding] BOXVALE_SPEED = "
-                          "80.0), "
+    assert in_force == ("Rules in force: the pit-exit line, the jump start (step 2 disqualifies, from 80 km/h), "
+                        "drive-throughs and stop & gos")
+    assert off.startswith("Rules off: cutting (by penalty settings [Cutting] WHEELS_OUT missing), pit-lane speeding "
+                          "(by penalty settings [Speeding] BOXVALE_SPEED = 80.0), "
                           "DRS (by penalty settings [Drs] GAP = 1,0) (")
     assert said == ["Rulefold: _read_settings - penalty settings [Cutting] WHEEL_OUT is read by no rule",
                     "Speeding: _read_settings - penalty settings [Speeding] BOXVALE_SPEED = 80.0 is not understood, so "
@@ -136,8 +151,13 @@ def test_the_rules_that_the_settings_switch_off_are_named_before_the_timeline(tm
       "crossing is off"]),
     ("rules", {"PENALTY_TYPE = 10": "PENALTY_TYPE = dsq"},
      ["Crossing: _read_settings - penalty settings [Crossing] PENALTY_TYPE = dsq cannot be used, so a drive-through"]),
+    ("rules", {"TOTAL_CUT_WARNINGS = 1": "TOTAL_CUT_WARNINGS = -1"},
+     ["Cutting: _read_settings - penalty settings [Cutting] TOTAL_CUT_WARNINGS = -1 cannot be used, so the first cut "
+      "is penalised"]),
     ("rules", {"WHEELS_OUT = 2": "WHEELS_OUT = 5"},
-     ["Cutting: _read_settings - penalty settings [Cutting] WHEELS_OUT = 5 cannot be used, so no cut is ever seen"]),
+     ["Rules off: cutting (by penalty settings [Cutting] WHEELS_OUT = 5) (each by its switch, or by a setting that it "
+      "needs and cannot read)",
+      "Cutting: _read_settings - penalty settings [Cutting] WHEELS_OUT = 5 cannot be used, so no cut is ever seen"]),
     ("track", {"[Boxvale]": "[boxvale]"}, ["Circfold: _read_settings - track settings [boxvale] is read by no rule"]),
     ("track", {"Exit_Line_End_Spline_Position = 0.07": "Exit_Line_End_Spline_Position = 7"},
      ["Rules off: the pit-exit line (by track settings [Exit_Boxvale_Area] Exit_Line_End_Spline_Position = 7) (each by "
@@ -186,6 +206,12 @@ def test_the_rules_that_the_settings_switch_off_are_named_before_the_timeline(tm
      ["Safety_Car: _read_settings - track settings [Safety_Car] NORMALIZED_LIGHT_OFF_POSITION = 60 cannot be used, so "
       "the lights "
       "never go off, and a rolling start never turns green (if it is a percent, write 0.6)"]),
+    # The admin's marks, which hold over the track's when both are given.
+    ("admin", {"RACE_START_BEHIND_SC = no": "RACE_START_BEHIND_SC = yes",
+               "# NORMALIZED_LIGHT_OFF_POSITION = 0.6": "NORMALIZED_LIGHT_OFF_POSITION = 2.5",
+               "# NORMALIZED_START_POSITION = 0.99": "NORMALIZED_START_POSITION = 0.99"},
+     ["Safety_Car: _read_settings - admin settings [Safety_Car] NORMALIZED_LIGHT_OFF_POSITION = 2.5 cannot be used, "
+      "so the lights never go off, and a rolling start never turns green (if it is a percent, write 0.025)"]),
     # A family with a member missing: where the outline or the ladder ends, and what is left unread after it.
     ("track", {"Point_2_Z = 40": ""},
      ["Cutting: _read_settings - track settings [Prohibited_Sector_0] Point_2_Z is missing beside Point_2_X = 1550, so "
@@ -276,7 +302,28 @@ def test_the_rules_that_the_settings_switch_off_are_named_before_the_timeline(tm
     ("admin", {"CAR_MODEL = safety_car": "CAR_MODEL = \"safety_car\""},
      ["Safety_Car: _read_settings - admin settings [Safety_Car] CAR_MODEL = \"safety_car\" cannot be used, so "
       "\"safety_car\" with "
-      "its quotes names nothing, and the safety car stays in the rolling-start field"]),
+      "its quotes names nothing, and the safety car stays in the rolling-start field and gives DRS to a car behind "
+      "it"]),
+    # Items parted otherwise than by semicolons, two names for one, and a GUID as a spreadsheet writes it.
+    ("rules", {"OMIT_CARS = kart;tourer": "OMIT_CARS = kart tourer"},
+     ["Wingtel: _read_settings - penalty settings [Drs] OMIT_CARS = kart tourer cannot be used, so \"kart tourer\" "
+      "with its blank names nothing, and DRS is still controlled for that car"]),
+    ("admin", {"GUIDs = 2001;2002": "GUIDs = 2001/2002"},
+     ["Stewdesk: _read_settings - admin settings [Admin] GUIDs = 2001/2002 cannot be used, so 2001/2002 with its "
+      "slash names nothing, and no driver that it names is an administrator"]),
+    ("admin", {"GUIDs = 2001": "GUIDs = 7.65612E+16"},
+     ["Rulefold: _read_settings - admin settings [No_Penalty] GUIDs = 7.65612E+16 cannot be used, so 7.65612E+16 "
+      "with its exponent names nothing, and no driver that it names is exempt"]),
+    ("admin", {"CAR_MODEL = safety_car": "CAR_MODEL = safety_car;safety_car_2"},
+     ["Safety_Car: _read_settings - admin settings [Safety_Car] CAR_MODEL = safety_car;safety_car_2 cannot be used, "
+      "so safety_car;safety_car_2 with its semicolon names nothing, and the safety car stays in the rolling-start "
+      "field and gives DRS to a car behind it"]),
+    # The switches, each named as written.
+    ("rules", {"ENABLE_CUTTING_PENALTIES = yes": "ENABLE_CUTTING_PENALTIES = no",
+               "ENABLE_CROSSING_PENALTIES = yes": "ENABLE_CROSSING_PENALTIES = Off"},
+     ["Rules off: cutting (by penalty settings [General] ENABLE_CUTTING_PENALTIES = no), the pit-exit line (by penalty "
+      "settings [General] ENABLE_CROSSING_PENALTIES = Off) (each by its switch, or by a setting that it needs and "
+      "cannot read)"]),
     # A rule that is off for what is neither its switch nor a setting that it cannot read.
     ("rules", {"OMIT_CARS = kart;tourer": "OMIT_CARS = kart;formula"},
      ["Rules off: DRS (for the car model formula, which OMIT_CARS names)"]),
@@ -292,6 +339,15 @@ def test_the_rules_that_the_settings_switch_off_are_named_before_the_timeline(tm
       "Speeding: _read_settings - penalty settings [Speeding] PENALTY_TYPE_0 and SPEED_LIMIT_PENALTY_0 are missing, so "
       "speeding is off, "
       "and PENALTY_TYPE_1 to SPEED_LIMIT_PENALTY_4 are left unread"]),
+    # A section whose name has a blank around it, which stands for no section.
+    ("track", {"[Cutting_Sector_0]": "[Cutting_Sector_0 ]"},
+     ["Circfold: _read_settings - track settings [Cutting_Sector_0 ] is read by no rule, as its blank keeps it from "
+      "standing for [Cutting_Sector_0], so the zone is left out, and cuts count everywhere"]),
+    ("rules", {"[Cutting]": "[Cutting ]"},
+     ["Rules off: cutting (by penalty settings [Cutting ] with its blank, in place of [Cutting]) (each by its switch, "
+      "or by a setting that it needs and cannot read)",
+      "Rulefold: _read_settings - penalty settings [Cutting ] is read by no rule, as its blank keeps it from standing "
+      "for [Cutting], so cutting is off"]),
     # A [DEFAULT] section, whose keys count in every section, in one line.
     ("track", {"[Boxvale]": "[DEFAULT]\nCAR_MODEL = safety_car\n[Boxvale]"},
      ["Circfold: _read_settings - track settings [DEFAULT] is read by no rule, but its keys count in every section: "
@@ -313,23 +369,30 @@ def test_the_rules_that_the_settings_switch_off_are_named_before_the_timeline(tm
     # A number that the rule maps to another, said with what is used.
     ("rules", {"LAPS_TO_TAKE_PENALTY = 3": "LAPS_TO_TAKE_PENALTY = 300"},
      ["Penalties: _read_settings - penalty settings [General] LAPS_TO_TAKE_PENALTY = 300 cannot be used, so 254"]),
+    # The documented way to switch drive-throughs and stop & gos off, with the rule whose penalty is one of them.
     ("rules", {"LAPS_TO_TAKE_PENALTY = 3": "LAPS_TO_TAKE_PENALTY = 0"},
-     ["Rules off: drive-throughs and stop & gos (by penalty settings [General] LAPS_TO_TAKE_PENALTY = 0) (each by its "
-      "switch, or by a "
-      "setting that it needs and cannot read)",
-      "Penalties: _read_settings - penalty settings [General] LAPS_TO_TAKE_PENALTY = 0 cannot be used, so "
-      "drive-throughs and stop & gos "
-      "are off"]),
+     ["Rules off: DRS (by penalty settings [General] LAPS_TO_TAKE_PENALTY = 0), drive-throughs and stop & gos (by "
+      "penalty settings [General] LAPS_TO_TAKE_PENALTY = 0) (each by its switch, or by a setting that it needs and "
+      "cannot read)"]),
     ("rules", {"LAPS_TO_TAKE_PENALTY = 3": "LAPS_TO_TAKE_PENALTY = -1"},
-     ["Rules off: drive-throughs and stop & gos (by penalty settings [General] LAPS_TO_TAKE_PENALTY = -1) (each by its "
-      "switch, or by a "
-      "setting that it needs and cannot read)",
+     ["Rules off: DRS (by penalty settings [General] LAPS_TO_TAKE_PENALTY = -1), drive-throughs and stop & gos (by "
+      "penalty settings [General] LAPS_TO_TAKE_PENALTY = -1) (each by its switch, or by a setting that it needs and "
+      "cannot read)",
       "Penalties: _read_settings - penalty settings [General] LAPS_TO_TAKE_PENALTY = -1 cannot be used, so "
       "drive-throughs and stop & "
       "gos are off"]),
     ("rules", {"PENALTY_SECONDS = 20": "PENALTY_SECONDS = -20"},
      ["Penalties: _read_settings - penalty settings [General] PENALTY_SECONDS = -20 cannot be used, so a drive-through "
       "open at the flag takes 20 seconds off the final time"]),
+    # Laps that the ledger does not use without its seconds: it keeps its defaults.
+    ("rules", {"LAPS_TO_TAKE_PENALTY = 3": "LAPS_TO_TAKE_PENALTY = 0", "PENALTY_SECONDS = 20": ""},
+     ["Penalties: _read_settings - penalty settings [General] PENALTY_SECONDS is missing beside LAPS_TO_TAKE_PENALTY = "
+      "0, so 3 and 20"]),
+    ("rules", {"LAPS_TO_TAKE_PENALTY = 3": "LAPS_TO_TAKE_PENALTY = -1", "PENALTY_SECONDS = 20": "PENALTY_SECONDS = 20 s"},
+     ["Penalties: _read_settings - penalty settings [General] PENALTY_SECONDS = 20 s is not understood, so 3 and 20"]),
+    ("rules", {"LAPS_TO_TAKE_PENALTY = 3": "LAPS_TO_TAKE_PENALTY = 300", "PENALTY_SECONDS = 20": ""},
+     ["Penalties: _read_settings - penalty settings [General] PENALTY_SECONDS is missing beside LAPS_TO_TAKE_PENALTY = "
+      "300, so 3 and 20"]),
     ("rules", {"GAP = 1.0": "GAP = 0", "ENABLED_AFTER_LAPS = 2": "ENABLED_AFTER_LAPS = 1"},
      ["Wingtel: _read_settings - penalty settings [Drs] GAP = 0 cannot be used, so 1",
       "Wingtel: _read_settings - penalty settings [Drs] ENABLED_AFTER_LAPS = 1 cannot be used, so 2"]),
@@ -357,3 +420,63 @@ def test_each_example_says_how_a_comment_is_written():
         assert "# A comment takes a whole line." in (Path(EXAMPLES) / name).read_text(), name
     assert "If either key is missing or not understood, they\n# are 3 and 20." in (
         Path(EXAMPLES) / FILES["rules"]).read_text()
+
+
+# The cause of each judging rule's penalties, as a penalty sent to the server names it.
+CAUSES = {"cutting": b"cut", "pit-lane speeding": b"speed", "the pit-exit line": b"cross", "the jump start": b"jump",
+          "DRS": b"drs"}
+
+
+def rules_that_act(told):
+    """The rules whose offence in the weekend kept a verdict: a penalty sent, or a disqualification commanded."""
+    sent = [bytes.fromhex(line.split(" sent   ")[1].split(" ", 1)[1]) for line in told
+            if " sent   addPenalty" in line]
+    disqualified = any(" said   KQ>Disqualified" in line for line in told)
+    return {rule for rule, cause in CAUSES.items()
+            if any(cause in payload for payload in sent) or (rule == "the jump start" and disqualified)}
+
+
+# Each summary, and the weekend's one offence of each rule: a rule in force keeps its verdict, one off keeps none.
+@pytest.mark.parametrize("text, lines, summary", [
+    ("rules", {"WHEELS_OUT = 2": "WHEELS_OUT = 4"},
+     ["Rules in force: pit-lane speeding, the pit-exit line, the jump start (step 2 disqualifies, from 80 km/h), DRS, "
+      "drive-throughs and stop & gos",
+      "Rules off: cutting (by penalty settings [Cutting] WHEELS_OUT = 4) (each by its switch, or by a setting that it "
+      "needs and cannot read)"]),
+    # Speeding at 103 km/h and the start at 12 km/h take steps that act without the ledger.
+    ("rules", {"LAPS_TO_TAKE_PENALTY = 3": "LAPS_TO_TAKE_PENALTY = 0", "PENALTY_TYPE_2 = sg10": "PENALTY_TYPE_2 = 10",
+               "PENALTY_TYPE_0 = dt": "PENALTY_TYPE_0 = dsq"},
+     ["Rules in force: cutting, pit-lane speeding, the pit-exit line, the jump start (step 0 disqualifies, at any "
+      "speed)",
+      "Rules off: DRS (by penalty settings [General] LAPS_TO_TAKE_PENALTY = 0), drive-throughs and stop & gos (by "
+      "penalty settings [General] LAPS_TO_TAKE_PENALTY = 0) (each by its switch, or by a setting that it needs and "
+      "cannot read)"]),
+    ("rules", {f"ENABLE_{rule}_PENALTIES = yes": f"ENABLE_{rule}_PENALTIES = no"
+               for rule in ("CUTTING", "SPEEDING", "DRS", "CROSSING")},
+     ["Rules in force: the jump start (step 2 disqualifies, from 80 km/h), drive-throughs and stop & gos",
+      "Rules off: cutting (by penalty settings [General] ENABLE_CUTTING_PENALTIES = no), pit-lane speeding (by penalty "
+      "settings [General] ENABLE_SPEEDING_PENALTIES = no), the pit-exit line (by penalty settings [General] "
+      "ENABLE_CROSSING_PENALTIES = no), DRS (by penalty settings [General] ENABLE_DRS_PENALTIES = no) (each by its "
+      "switch, or by a setting that it needs and cannot read)"]),
+    ("rules", {"[General]": "[General ]"},
+     ["Rules in force: the jump start (step 2 disqualifies, from 80 km/h), drive-throughs and stop & gos",
+      "Rules off: " + ", ".join(f"{rule} (by penalty settings [General ] with its blank, in place of [General])"
+                                for rule in ("cutting", "pit-lane speeding", "the pit-exit line", "DRS"))
+      + " (each by its switch, or by a setting that it needs and cannot read)"]),
+    ("rules", {"[Cutting]": "[Cutting ]"},
+     ["Rules in force: pit-lane speeding, the pit-exit line, the jump start (step 2 disqualifies, from 80 km/h), DRS, "
+      "drive-throughs and stop & gos",
+      "Rules off: cutting (by penalty settings [Cutting ] with its blank, in place of [Cutting]) (each by its switch, "
+      "or by a setting that it needs and cannot read)"]),
+])
+def test_the_rules_in_force_act_and_those_off_do_not(text, lines, summary):
+    settings = read_settings()
+    for line, written in lines.items():
+        assert settings[text].count("\n" + line + "\n") == 1
+        settings[text] = settings[text].replace("\n" + line + "\n", "\n" + written + "\n")
+    told = []
+    with Simulator(cars=CARS, **settings) as sim:
+        Weekend(sim, Timeline(sim, write=told.append)).run()
+    assert told[:2] == summary
+    in_force = {rule for rule in CAUSES if any(named.startswith(rule) for named in summary[0][16:].split(", "))}
+    assert rules_that_act(told) == in_force

@@ -55,6 +55,7 @@ void Circfold::_ac_main() {
     config = empty_document();
     config = parsed_document(text);
     read_ok = true;
+    say_line_ends(*this, text, TRACK_FILE);
     say_unread(*this, config, TRACK_FILE);
 }
 

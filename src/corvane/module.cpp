@@ -75,7 +75,7 @@ MARVESSA_MODULE(corvane, "The penalty ledger and the penalty window.") {
         .METHODS(_get_taking, _set_taking, _get_retake, _set_retake, _get_taken, _set_taken)
         // Totals and settings
         .METHODS(_get_penalties_ammount, _get_not_taken_penalties_ammount, _get_tot_time_penalty)
-        .METHODS(_get_enabled, _get_penalty_seconds, _get_laps_to_take, _get_guid_no_penalty,
+        .METHODS(_rule_answer, _get_enabled, _get_penalty_seconds, _get_laps_to_take, _get_guid_no_penalty,
                  _get_track_positon_for_penalty_laps_set)
         .FIELDS(settings_obj, driver_steam_guid, sim_info, rulefold, circfold, boxvale, notarel, chat, sound,
                 track_length)

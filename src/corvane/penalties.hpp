@@ -6,6 +6,7 @@
 #include "core/penalty.hpp"
 #include "core/queue.hpp"
 #include "host/component.hpp"
+#include "host/rule_answer.hpp"
 #include "host/settings_reading.hpp"
 #include "penalty_details.hpp"
 #include "python/binder.hpp"
@@ -40,6 +41,7 @@ struct TimePenalty {
 
 struct LedgerSettings {
     bool enabled = false;
+    std::string off_by;  // what keeps drive-throughs and stop & gos off, as the reading found it
     Int laps_to_take = 0;
     Int penalty_seconds = 0;                     // what a penalty costs that is still open at the flag
     Int last_time_no_penalty = 0;                // seconds before the end in which none can be served
@@ -140,6 +142,7 @@ public:
     void _set_taken() const;
 
     bool _get_enabled() const { return enabled; }
+    RuleAnswer _rule_answer() const { return answer_of("drive-throughs and stop & gos", enabled, off_by); }
     Int _get_penalty_seconds() const { return penalty_seconds; }
     Int _get_laps_to_take() const { return laps_to_take; }
     bool _get_guid_no_penalty() const { return guid_no_penalty; }

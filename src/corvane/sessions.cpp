@@ -23,6 +23,18 @@ Number owed_stop_time(Number left) {
     return left.is_whole() ? left : Number(static_cast<double>(owed_tenths(left.real())) / 10);
 }
 
+// Nor are the laps used without the seconds: laps that are not understood are said, and laps that would
+// switch the ledger off or be cut down say the missing seconds, with the defaults that hold instead.
+std::optional<Int> read_laps(const SettingsReading& rules, bool seconds_read, Instead defaults) {
+    const auto laps =
+        (seconds_read ? rules : rules.quiet()).whole("General", "LAPS_TO_TAKE_PENALTY", defaults);
+    if (seconds_read) return laps;
+    if (!laps) rules.say_misread("General", "LAPS_TO_TAKE_PENALTY", defaults);
+    if (laps && (*laps <= 0 || *laps >= MAX_LAPS_TO_TAKE_PENALTY))
+        rules.say_missing("General", "PENALTY_SECONDS", "LAPS_TO_TAKE_PENALTY", defaults);
+    return laps;
+}
+
 }  // namespace
 
 void Penalties::_ac_main() {
@@ -60,11 +72,11 @@ void Penalties::_read_settings() {
 
 void Penalties::read_serving_rules(const SettingsReading& rules) {
     const std::string defaults = fill_in("{0} and {1}", DEFAULT_LAPS_TO_TAKE, DEFAULT_PENALTY_SECONDS);
-    const auto laps = rules.whole("General", "LAPS_TO_TAKE_PENALTY", {defaults});
     // Without the laps, the seconds are not read: the missing laps are said instead.
     constexpr SettingsReading::Key SECONDS[] = {"PENALTY_SECONDS"};
     const auto seconds = rules.needing("General", "LAPS_TO_TAKE_PENALTY", SECONDS, {defaults})
                              .whole("General", SECONDS[0], {defaults});
+    const auto laps = read_laps(rules, seconds.has_value(), {defaults});
     const bool both_read = laps && seconds;
     laps_to_take = both_read ? std::min(*laps, MAX_LAPS_TO_TAKE_PENALTY - 1) : DEFAULT_LAPS_TO_TAKE;
     penalty_seconds = both_read ? *seconds : DEFAULT_PENALTY_SECONDS;
@@ -76,6 +88,8 @@ void Penalties::read_serving_rules(const SettingsReading& rules) {
     last_time_no_penalty = rules.whole_or("General", "LAST_TIME_WITHOUT_PENALTY", DEFAULT_LAST_SECONDS);
     const Int last_laps = rules.whole_or("General", "LAST_LAPS_WITHOUT_PENALTY", DEFAULT_LAST_LAPS);
     enabled = laps_to_take > 0;
+    if (!enabled) rules.switched_off_as_written("General", "LAPS_TO_TAKE_PENALTY");  // 0 switches them off
+    off_by = off_by_value(rules);
     if (!enabled) return log("_read_settings - penalties NOT enabled{0}", rules.off_by());
 
     log("_read_settings - LAPS_TO_TAKE_PENALTY: {0}", laps_to_take);

@@ -4,6 +4,7 @@
 
 #include "core/penalty.hpp"
 #include "host/detector.hpp"
+#include "host/rule_answer.hpp"
 #include "host/settings_reading.hpp"
 
 namespace marvessa {
@@ -27,6 +28,9 @@ public:
     void _ac_main();
     void _read_settings();
     std::string _get_penalty_list_desc() const { return race_penalty.setting_text(); }
+    RuleAnswer _rule_answer() const {
+        return answer_of("the pit-exit line", enabled == true, off_by, is_served(race_penalty), penalties);
+    }
 
     // detection.cpp
     void _new_session() { ExitPass::operator=({}); }
@@ -37,6 +41,7 @@ public:
     PitLaneView boxvale;
 
     std::optional<bool> enabled;           // nothing before start-up
+    std::string off_by;                    // what keeps the line from being watched, as its reading found it
     double normalized_start_position = 0;  // the exit window
     double normalized_end_position = 0;
     Polygon exit_area;

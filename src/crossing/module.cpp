@@ -10,7 +10,7 @@ MARVESSA_MODULE(crossing, "The pit-exit line.") {
                      PENALTY_CAUSE_CROSSING);
 
     detector_class<Crossing>(module, "Crossing", "Penalises crossing the line at the pit exit.")
-        .METHODS(_new_session, _end_session, _get_penalty_list_desc)
+        .METHODS(_new_session, _end_session, _get_penalty_list_desc, _rule_answer)
         .METHOD(_ac_update, "settings")
         .METHOD_AS(_inside_exit_area, is_inside, "x", "y", "poly")
         .FIELDS(circfold, boxvale)

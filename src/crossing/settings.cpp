@@ -25,9 +25,10 @@ void Crossing::_read_settings() {
     // Without its switch, as when no settings came, the line is not watched and the start-up goes on.
     const SettingsReading rules{*this, rulefold.guarded_config(), PENALTY_FILE};
     const SettingsReading track = rules.of(circfold.guarded_config(), TRACK_FILE);
-    const bool on = rules.flag("General", "ENABLE_CROSSING_PENALTIES", CROSSING_OFF).value_or(false) &&
+    const bool on = rules.switched_on("General", "ENABLE_CROSSING_PENALTIES", CROSSING_OFF) &&
                     read_exit_window(track) && read_exit_area(track);
     enabled = on;
+    off_by = off_by_value(track);
     if (on) {
         read_penalty();
         log_settings();

@@ -18,7 +18,7 @@ MARVESSA_MODULE(haskin, "Pit-lane speeding and its window.") {
     detector_class<Speeding>(module, "Speeding", "Judges the speed at the pit entry.")
         .with(LADDER_ROWS<parse_penalty>)
         .METHODS(_ac_update, _new_session, _end_session)
-        .METHODS(_get_enabled, _get_speed_limit, _get_new_speeding)
+        .METHODS(_rule_answer, _get_enabled, _get_speed_limit, _get_new_speeding)
         .METHOD_AS(_render_app, do_nothing)
         .METHOD_AS(_point_inside_area, is_inside, "x", "y", "polygon")
         .FIELDS(circfold, boxvale)

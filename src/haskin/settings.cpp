@@ -25,8 +25,9 @@ void Speeding::_ac_main() {
 void Speeding::_read_settings() {
     ladder = {};
     const SettingsReading rules{*this, rulefold.guarded_config(), PENALTY_FILE};
-    enabled = rules.flag("General", "ENABLE_SPEEDING_PENALTIES", SPEEDING_OFF).value_or(false) &&
-              read_limit(rules) && read_penalties(rules);
+    enabled = rules.switched_on("General", "ENABLE_SPEEDING_PENALTIES", SPEEDING_OFF) && read_limit(rules) &&
+              read_penalties(rules);
+    off_by = off_by_value(rules);
     if (!enabled) {
         log("_read_settings - speeding NOT enabled{0}", rules.off_by());
         return;

@@ -2,6 +2,7 @@
 
 #include "core/ladder.hpp"
 #include "host/detector.hpp"
+#include "host/rule_answer.hpp"
 #include "host/settings_reading.hpp"
 #include "host/zone.hpp"
 
@@ -37,6 +38,9 @@ public:
     void _end_session() { session_ended = true; }
     bool _get_new_speeding() const { return speeding && !was_speeding; }
     bool _get_enabled() const { return enabled; }
+    RuleAnswer _rule_answer() const {
+        return answer_of("pit-lane speeding", enabled, off_by, are_all_served(ladder.steps), penalties);
+    }
     Int _get_speed_limit() const { return speed_limit; }
     std::string _get_penalty_list_desc() const { return ladder.description(); }
 
@@ -44,6 +48,7 @@ public:
     PitLaneView boxvale;
 
     bool enabled = false;
+    std::string off_by;   // what keeps the check from acting, as its reading found it
     Int speed_limit = 0;  // km/h
     Ladder ladder;
     py::Ref<Sector> no_entry_pit_line_area;  // before the pit entry, where only a car that stays out drives

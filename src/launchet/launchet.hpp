@@ -2,6 +2,7 @@
 
 #include "core/ladder.hpp"
 #include "host/detector.hpp"
+#include "host/rule_answer.hpp"
 
 namespace marvessa {
 
@@ -22,6 +23,7 @@ public:
     void _new_session() { temp_launchet = launchet = false; }
     void _ac_update();
     std::string _get_penalty_list_desc() const { return ladder.description(); }
+    RuleAnswer _rule_answer() const;
 
     Ladder ladder;
     Int laps_to_take = 0;  // as the ledger allows for other penalties

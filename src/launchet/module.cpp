@@ -12,6 +12,6 @@ MARVESSA_MODULE(launchet, "Jump starts.") {
 
     detector_class<Launchet>(module, "Launchet", "Judges the start of a race.")
         .with(LADDER_ROWS<parse_jump_start_penalty>)
-        .METHODS(_new_session, _ac_update)
+        .METHODS(_new_session, _ac_update, _rule_answer)
         .FIELDS(laps_to_take, temp_launchet, launchet);
 }

@@ -96,6 +96,7 @@ bool Safety_Car::read_admin_marks(const SettingsReading& admin) {
     }
     normalized_light_off_position = *light_off;
     normalized_start_position = *start;
+    admin.say_if_beyond(SECTION, "NORMALIZED_LIGHT_OFF_POSITION", *light_off);
     const auto delay = rulefold._get_green_light_delay();
     if (!delay) admin.say_misread(SECTION, "GREEN_LIGHT_DELAY", {DEFAULT_DELAY_TEXT});
     green_light_delay = delay_or_default(delay);

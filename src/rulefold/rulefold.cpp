@@ -44,7 +44,9 @@ void Rulefold::_ac_main() {
     // The list's verdict is kept before any line, so that a failing log cannot lose it.
     const SettingsReading admin{*this, ac_config, ADMIN_FILE};
     guid_no_penalty = is_exempt_from_penalties(admin.quiet(), guid);
+    say_line_ends(*this, penalty_text, PENALTY_FILE);
     say_unread(*this, config, PENALTY_FILE);
+    say_line_ends(*this, admin_text, ADMIN_FILE);
     say_unread(*this, ac_config, ADMIN_FILE);
     is_exempt_from_penalties(admin, guid);  // for what it does not understand in the lists
     if (guid_no_penalty) log("_ac_main - NO penalty/check for this GUID!!!");

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host/detector.hpp"
+#include "host/rule_answer.hpp"
 #include "host/settings_reading.hpp"
 #include "host/zone.hpp"
 
@@ -33,6 +34,7 @@ struct CutLimits {
 
 struct CuttingSettings : CutLimits {
     bool enabled = false;
+    std::string off_by;  // what keeps cutting from acting, as its reading found it
     bool enabled_during_safety_car = false;
     Penalty penalty;
     bool csp_mandatory = false;  // the server requires the graphics extension
@@ -157,6 +159,9 @@ public:
     void _check_qualify_best_time();
     static std::string _time_to_string(Int lap_time);
 
+    RuleAnswer _rule_answer() const {
+        return answer_of("cutting", enabled, off_by, is_served(penalty), penalties);
+    }
     bool _get_cutting_enabled() const { return enabled; }
     Int _get_total_warnings() const { return total_warnings; }
     Int _get_wheels_out_permitted() const { return wheels_out_permitted; }

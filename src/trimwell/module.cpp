@@ -31,7 +31,7 @@ MARVESSA_MODULE(trimwell, "Track-limit cutting and its window.") {
         .FIELDS(circfold, boxvale, safety_car)
         .FIELDS(current_time, current_speed, car_position, car_position_x, car_position_z, in_boxvale)
         // Settings
-        .METHODS(_get_cutting_enabled, _get_total_warnings, _get_wheels_out_permitted,
+        .METHODS(_rule_answer, _get_cutting_enabled, _get_total_warnings, _get_wheels_out_permitted,
                  _get_tyre_dirt_level_enabled, _get_min_speed, _get_seconds_between_cuts,
                  _get_max_cutting_time, _get_min_slow_down_ration, _get_penalty_list_desc,
                  _get_numeber_of_sectors_to_invalidate_next_lap, _get_last_sector_settings)

@@ -68,6 +68,7 @@ void add_zones(Zones& zones, const SettingsReading& track, std::string_view fami
 void Cutting::_read_settings() {
     const SettingsReading rules{*this, rulefold.guarded_config(), PENALTY_FILE};
     read_rules(rules);
+    off_by = off_by_value(rules);
     csp_mandatory = enabled && rules.of(rulefold.guarded_ac_config(), ADMIN_FILE)
                                    .flag_or("Custom_Shaders_Patch", "MANDATORY", false);
     if (enabled) {
@@ -81,7 +82,7 @@ void Cutting::_read_settings() {
 
 // One unreadable limit switches cutting off: nobody is judged by half a rule.
 void Cutting::read_rules(const SettingsReading& rules) {
-    enabled = rules.flag("General", "ENABLE_CUTTING_PENALTIES", CUTTING_OFF).value_or(false);
+    enabled = rules.switched_on("General", "ENABLE_CUTTING_PENALTIES", CUTTING_OFF);
     if (!enabled) return;
 
     enabled_during_safety_car = rules.flag_or(SECTION, "ENABLED_DURING_SAFETY_CAR", false);

@@ -39,7 +39,7 @@ MARVESSA_MODULE(wingtel, "DRS control and the DRS window.") {
     window_class<Wingtel>(module, "Wingtel", "Decides where the driver may use DRS, and shows it.",
                           "wingtel_obj"_name)
         .METHODS(_new_session, _end_session, _ac_update, _ac_update_race, _check_illegal_race_use,
-                 _get_penalty_list_desc)
+                 _get_penalty_list_desc, _rule_answer)
         // The server's orders
         .METHOD(_set_first_lap_enabled, "first_lap_drs_enabled")
         .METHOD(_set_use_unenabled)

@@ -25,7 +25,10 @@ void Wingtel::_ac_main() {
     _new_session();
     build_window();
     const SettingsReading rules{*this, rulefold.config(), PENALTY_FILE};
-    if (!read_settings(rules)) return log("DRS penalties not enabled{0}", rules.off_by());
+    if (!read_settings(rules)) {
+        if (off_by.empty()) off_by = off_by_value(rules);
+        return log("DRS penalties not enabled{0}", rules.off_by());
+    }
 
     for (const auto key : {SOUND_DRS_AVAILABLE, SOUND_DRS_PENALTY, SOUND_DRS_WARNING, SOUND_DRS_ENABLED})
         sound._new_sound(key, key);
@@ -51,8 +54,7 @@ void Wingtel::keep_references() {
 // Reads up to the first reason to leave DRS control off, and logs that reason.
 bool Wingtel::read_settings(const SettingsReading& rules) {
     const bool wanted = rules.of(rulefold.guarded_config(), PENALTY_FILE)
-                            .flag("General", "ENABLE_DRS_PENALTIES", DRS_UNCONTROLLED)
-                            .value_or(false);
+                            .switched_on("General", "ENABLE_DRS_PENALTIES", DRS_UNCONTROLLED);
     if (!wanted) log("DRS penalty not active in settings");
     const std::string_view section = drs_section(rules.document());
     log("__init__ - rulefold.ini - DRS section name: {0}", section);
@@ -65,10 +67,11 @@ bool Wingtel::read_settings(const SettingsReading& rules) {
     return on;
 }
 
-bool Wingtel::has_drs_car(const SettingsReading& rules, std::string_view section) const {
+bool Wingtel::has_drs_car(const SettingsReading& rules, std::string_view section) {
     const auto omitted_models = rules.text(section, "OMIT_CARS", {"no car is left out"});
     const std::string model = ac::getCarName(LOCAL_CAR);
     const bool omitted = omitted_models && list_holds(*omitted_models, model);
+    if (omitted) off_by = fill_in("for the car model {0}, which OMIT_CARS names", model);
     if (omitted) log("__init__ - DRS not active for your car (whitout DRS): {0}", model);
     return !omitted;
 }
@@ -78,10 +81,12 @@ bool Wingtel::has_drs_car(const SettingsReading& rules, std::string_view section
 bool Wingtel::read_zones(const SettingsReading& rules) {
     const py::Object content = online_obj.track_drs_content();
     if (content.is_text()) {
+        off_by = "the DRS zones are a text, not bytes";
         log("DRS no penalty - the zones are a text, not bytes");
         return false;
     }
     if (!py::succeeds([&] { drs_data = py::Ref<DRS>::make(content); })) {
+        off_by = "the DRS zones do not parse";
         log("DRS no penalty - the zones do not parse");
         return false;
     }
@@ -89,6 +94,7 @@ bool Wingtel::read_zones(const SettingsReading& rules) {
     const bool has_zones = !zones().empty();
     if (!has_zones && !faults.first_off_lap.empty()) rules.switched_off_by(faults.first_off_lap);
     for (const std::string& line : faults.lines) log("_read_settings - {0}", line);
+    if (!has_zones && faults.first_off_lap.empty()) off_by = "no zone in the DRS zones";
     if (!has_zones) log("DRS no penalty - no zone");
     return has_zones;
 }

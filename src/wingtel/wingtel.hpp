@@ -5,6 +5,7 @@
 #include "car.hpp"
 #include "core/penalty.hpp"
 #include "host/announcer.hpp"
+#include "host/rule_answer.hpp"
 #include "host/settings_reading.hpp"
 #include "window/window.hpp"
 #include "zones.hpp"
@@ -24,6 +25,7 @@ inline constexpr std::string_view DRS_GREEN = "green";  // in one, and the flap 
 // Made at start-up. What lies behind the step that switched DRS control off has no value.
 struct DrsSetup {
     std::optional<bool> drs_penalties;  // DRS control is on
+    std::string off_by;                 // what keeps DRS control off, as the start-up found it
     std::optional<py::Ref<DRS>> drs_data;
     std::optional<Number> drs_gap;                  // seconds
     std::optional<Int> drs_lap;                     // laps from a start or restart until DRS is enabled
@@ -84,6 +86,10 @@ public:
     // settings.cpp
     void _ac_main();
     std::string _get_penalty_list_desc() const { return penalty().setting_text(); }
+    RuleAnswer _rule_answer() const {
+        return answer_of("DRS", drs_penalties == true, off_by, drs_penalties == true && is_served(penalty()),
+                         penalties);
+    }
 
     // zones.cpp
     static bool _check_in_drs_zone(const CarRef& car, const Zone& drs_zone);
@@ -143,7 +149,7 @@ private:
     // settings.cpp
     void keep_references();
     bool read_settings(const SettingsReading& rules);
-    bool has_drs_car(const SettingsReading& rules, std::string_view section) const;
+    bool has_drs_car(const SettingsReading& rules, std::string_view section);
     bool read_zones(const SettingsReading& rules);
     // What the zones' lines leave to say: each line, and the first that lies off the lap.
     struct ZoneFaults {

@@ -9,14 +9,14 @@
 #include <cmath>
 
 namespace marvessa {
-namespace {
-
 std::string_view trimmed(std::string_view text) {
     constexpr std::string_view BLANKS = " \t\r\n\f\v";
     const auto first = text.find_first_not_of(BLANKS);
     if (first == std::string_view::npos) return "";
     return text.substr(first, text.find_last_not_of(BLANKS) - first + 1);
 }
+
+namespace {
 
 // The number without its blanks and its plus sign, which std::from_chars would refuse.
 std::string_view bare(std::string_view text) {

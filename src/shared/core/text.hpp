@@ -64,6 +64,9 @@ std::string fill_in(std::string_view pattern, const Values&... values) {
     return fill_texts(pattern, std::array<std::string, sizeof...(Values)>{to_text(values)...});
 }
 
+// The text without the blanks around it.
+std::string_view trimmed(std::string_view text);
+
 // Plain decimal numbers with blanks around them allowed: no "1_000", no "nan", nothing beyond 64 bits.
 std::optional<Int> parse_whole(std::string_view text);
 std::optional<double> parse_real(std::string_view text);

@@ -59,7 +59,7 @@ constexpr KnownKey GENERAL[] = {
     {"ENABLE_CROSSING_PENALTIES", flag},
     {.name = "LAPS_TO_TAKE_PENALTY",
      .kind = whole,
-     .low = 1,
+     .low = 0,
      .high = 254,
      .below = "drive-throughs and stop & gos are off",
      .above = "254",
@@ -71,8 +71,12 @@ constexpr KnownKey GENERAL[] = {
 constexpr KnownKey CUTTING[] = {
     {"PENALTY_TYPE", penalty},
     {"ENABLED_DURING_SAFETY_CAR", flag},
-    {"TOTAL_CUT_WARNINGS", whole},
-    {.name = "WHEELS_OUT", .kind = whole, .high = 3, .above = "no cut is ever seen"},
+    {.name = "TOTAL_CUT_WARNINGS", .kind = whole, .low = 0, .below = "the first cut is penalised"},
+    {.name = "WHEELS_OUT",
+     .kind = whole,
+     .high = 3,
+     .above = "no cut is ever seen",
+     .above_switches_off = true},
     {"ENABLE_TYRES_DIRT_LEVEL", flag},
     {"MIN_SPEED", speed},
     {"SECONDS_BETWEEN_CUTS", seconds},
@@ -93,15 +97,15 @@ constexpr KnownKey CUTTING[] = {
 constexpr KnownKey SPEEDING[] = {{"BOXVALE_SPEED", speed}};
 
 constexpr KnownSection PENALTY_SETTINGS[] = {
-    {"General", GENERAL},
-    {"Cutting", CUTTING},
-    {"Speeding", SPEEDING},
+    {"General", GENERAL, "cutting, pit-lane speeding, the pit-exit line and DRS are off"},
+    {"Cutting", CUTTING, "cutting is off"},
+    {"Speeding", SPEEDING, "speeding is off"},
     {"Speeding", LADDER},
-    {"Crossing", PENALTY_TYPE},
-    {"Launchet", LADDER},
-    {"Drs", DRS},
-    {"DRS", DRS},
-    {"Blue_Flag", BLUE_FLAG_TIMES},
+    {"Crossing", PENALTY_TYPE, "a crossing is a drive-through"},
+    {"Launchet", LADDER, "a jump start is a drive-through at any speed"},
+    {"Drs", DRS, "DRS is not controlled"},
+    {"DRS", DRS, "DRS is not controlled"},
+    {"Blue_Flag", BLUE_FLAG_TIMES, "the blue flags come at 2.5 s and 30 km/h"},
     {"Blue_Flag", BLUE_FLAG_SPEEDS},
 };
 
@@ -109,12 +113,16 @@ constexpr KnownKey COCKPIT_CAMERA[] = {{"COCKPIT_CAMERA", flag}};
 constexpr KnownKey ADMINS[] = {{.name = "GUIDs",
                                 .kind = list,
                                 .unmatched = "no driver that it names is an administrator",
-                                .trims = true}};
+                                .trims = true,
+                                .digits = true}};
 constexpr std::string_view NOT_EXEMPT = "no driver that it names is exempt";
-constexpr KnownKey NO_PENALTY[] = {{.name = "GUIDs", .kind = list, .unmatched = NOT_EXEMPT, .trims = true},
-                                   {.name = "ID", .kind = list, .unmatched = NOT_EXEMPT, .trims = true}};
+constexpr KnownKey NO_PENALTY[] = {
+    {.name = "GUIDs", .kind = list, .unmatched = NOT_EXEMPT, .trims = true, .digits = true},
+    {.name = "ID", .kind = list, .unmatched = NOT_EXEMPT, .trims = true, .digits = true}};
 constexpr KnownKey SAFETY_CAR[] = {
-    {.name = "CAR_MODEL", .kind = text, .unmatched = "the safety car stays in the rolling-start field"},
+    {.name = "CAR_MODEL",
+     .kind = text,
+     .unmatched = "the safety car stays in the rolling-start field and gives DRS to a car behind it"},
     {"RACE_START_BEHIND_SC", flag}};
 constexpr KnownKey APP[] = {{"MANDATORY", flag}, {"PERMITTED_VERSION", text}};
 constexpr KnownKey RADAR[] = {
@@ -124,14 +132,15 @@ constexpr KnownKey RADAR[] = {
 };
 
 constexpr KnownSection ADMIN_SETTINGS[] = {
-    {"General", COCKPIT_CAMERA},
-    {"Admin", ADMINS},
-    {"No_Penalty", NO_PENALTY},
-    {"Safety_Car", SAFETY_CAR},
+    {"General", COCKPIT_CAMERA, "the camera is not set to the cockpit"},
+    {"Admin", ADMINS, "no driver is an administrator"},
+    {"No_Penalty", NO_PENALTY, "no driver is exempt"},
+    {"Safety_Car", SAFETY_CAR,
+     "no car is the safety car, there is no rolling start, and the track's marks hold"},
     {"Safety_Car", SAFETY_CAR_MARKS},
-    {"Blue_Flag", BLUE_FLAG_TIMES},
-    {"Custom_Shaders_Patch", MANDATORY},
-    {"App", APP},
+    {"Blue_Flag", BLUE_FLAG_TIMES, "the penalty settings' times hold"},
+    {"Custom_Shaders_Patch", MANDATORY, "the graphics extension is not required"},
+    {"App", APP, "the app is not mandatory"},
     {"Orbisca", RADAR},
 };
 
@@ -165,14 +174,17 @@ constexpr KnownKey OUTLAP[] = {
     place_key("End_Outlap_Norm_Position", "the end of the out-lap is never reached")};
 
 constexpr KnownSection TRACK_SETTINGS[] = {
-    {"Boxvale", PIT_LANE},
-    {"No_Entry_Boxvale_Area", NO_ENTRY_AREA},
-    {"Exit_Boxvale_Area", EXIT_AREA},
-    {"Cutting_Sector_{0}", CUTTING_ZONE},
-    {"Prohibited_Sector_{0}", PROHIBITED_ZONE},
-    {"Qualify_Invalid_Next_Lap_Sector_{0}", QUALIFY_ZONE},
-    {"Safety_Car", SAFETY_CAR_MARKS},
-    {"Qualify_Blue_Flag", OUTLAP},
+    {"Boxvale", PIT_LANE, "the pit lane is learned"},
+    {"No_Entry_Boxvale_Area", NO_ENTRY_AREA,
+     "there is no no-entry area, and the approach display also shows to a car that stays out"},
+    {"Exit_Boxvale_Area", EXIT_AREA, "crossing is off"},
+    {"Cutting_Sector_{0}", CUTTING_ZONE, "the zone is left out", ", and cuts count everywhere"},
+    {"Prohibited_Sector_{0}", PROHIBITED_ZONE, "the area is left out",
+     ", and run-off passes are not penalised"},
+    {"Qualify_Invalid_Next_Lap_Sector_{0}", QUALIFY_ZONE, "the zone is left out"},
+    {"Safety_Car", SAFETY_CAR_MARKS,
+     "the lights go off at 0.6, the start is at 0.99, and green comes 3 s later"},
+    {"Qualify_Blue_Flag", OUTLAP, "the out-lap ends at the line"},
 };
 
 constexpr std::string_view NUMBER = "{0}";
@@ -212,6 +224,23 @@ bool is_read(std::string_view pattern, std::string_view name, bool any_capitals,
     return true;
 }
 
+// ", as its blank keeps it from standing for [Cutting], so cutting is off" of a section whose name is a known
+// one's but for blanks around it; nothing for another.
+template <class Exists>
+std::string standing_for(std::span<const KnownSection> known, std::string_view section,
+                         const std::vector<std::string>& sections, const Exists& exists) {
+    const std::string_view meant = trimmed(section);
+    const auto stands_for = [&](const KnownSection& entry) {
+        return member_of(entry.name, meant, false).has_value();
+    };
+    const auto entry = std::ranges::find_if(known, stands_for);
+    if (meant == section || entry == known.end()) return {};
+    const auto is_member = [&](const std::string& name) { return is_read(entry->name, name, false, exists); };
+    const bool others = std::ranges::any_of(sections, is_member);
+    return fill_in(", as its blank keeps it from standing for [{0}]{1}{2}{3}", meant,
+                   entry->without.empty() ? "" : ", so ", entry->without, others ? "" : entry->none_left);
+}
+
 }  // namespace
 
 std::span<const KnownSection> known_sections(std::string_view file) {
@@ -238,7 +267,7 @@ std::optional<Int> family_member(std::string_view pattern, std::string_view key)
 std::optional<Beyond> beyond_range(const KnownKey& key, double value) {
     const bool below = key.open_low ? value <= key.low : value < key.low;
     if (below && !key.below.empty()) return Beyond{key.below, key.below_switches_off};
-    if (value > key.high && !key.above.empty()) return Beyond{key.above, false};
+    if (value > key.high && !key.above.empty()) return Beyond{key.above, key.above_switches_off};
     return std::nullopt;
 }
 
@@ -252,13 +281,15 @@ void say_unread(const Component& reader, const Document& document, std::string_v
             "_read_settings - {0} [DEFAULT] is read by no rule, but its keys count in every section: {1}",
             file, defaults);
     }
-    for (const std::string& section : document.sections()) {
+    const std::vector<std::string> sections = document.sections();
+    for (const std::string& section : sections) {
         const auto has_section = [&](const std::string& name) { return document.has_section(name); };
         const auto is_this = [&](const KnownSection& entry) {
             return is_read(entry.name, section, false, has_section);
         };
         if (std::ranges::none_of(known, is_this)) {
-            reader.log("_read_settings - {0} [{1}] is read by no rule", file, section);
+            reader.log("_read_settings - {0} [{1}] is read by no rule{2}", file, section,
+                       standing_for(known, section, sections, has_section));
             continue;
         }
         for (const std::string& key : document.options(section)) {

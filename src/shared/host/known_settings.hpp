@@ -19,9 +19,10 @@ inline constexpr double UNBOUNDED = std::numeric_limits<double>::infinity();
 // One key. In a name, "{0}" stands for the number of a family's member, and `partner` names the member that
 // each member needs beside it: an outline's X beside its Z or Y, a ladder step's limit beside its type.
 // Outside [low, high] (above low alone when `open_low`) a rule cannot use a number as written, and `below`
-// or `above` says what the rule then does on the track. A name, or an item of a list between semicolons,
-// that holds quotes, a comma or (unless the rule `trims` them) blanks around it names nothing, which
-// `unmatched` says.
+// or `above` says what the rule then does on the track, and whether that leaves it unable to act. A name, or
+// an item of a list between semicolons, that holds quotes, a comma, a slash, a blank (unless the rule `trims`
+// those around it) or, outside a list, a semicolon names nothing, which `unmatched` says; so does an item of
+// `digits` in a spreadsheet's short form.
 struct KnownKey {
     std::string_view name;
     Kind kind;
@@ -32,13 +33,19 @@ struct KnownKey {
     std::string_view below = {};
     std::string_view above = {};
     bool below_switches_off = false;
+    bool above_switches_off = false;
     std::string_view unmatched = {};
     bool trims = false;
+    bool digits = false;  // its items are whole numbers, which a spreadsheet may have shortened
 };
 
+// `without` says what the rules do on the track without the section, and `none_left` what a family's member
+// adds to that when no other member is read.
 struct KnownSection {
     std::string_view name;
     std::span<const KnownKey> keys;
+    std::string_view without = {};
+    std::string_view none_left = {};
 };
 
 // The sections of the settings file of that name, such as TRACK_FILE; none for a file without a table.

@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "host/document.hpp"
@@ -97,6 +98,15 @@ struct WarningsView : py::Object {
 inline constexpr bool BLINKING = true;
 inline constexpr bool STEADY = false;
 
+// What a rule answers to the summary before the race: its name, and what keeps it from acting ("by penalty
+// settings [Cutting] WHEELS_OUT = 4"), which is empty while it is in force.
+struct RuleAnswer {
+    std::string rule;
+    std::string off_by;
+
+    auto items() const { return std::tuple(rule, off_by); }
+};
+
 // `penalties`
 struct LedgerView : py::Object {
     void _add_new_to_taken(Int stop_time, std::string_view cause, bool current_boxvale, Int laps_left,
@@ -111,6 +121,7 @@ struct LedgerView : py::Object {
     bool _get_launchet_checked() const { return call<bool>("_get_launchet_checked"_name); }
     void _set_launchet_checked() const { call("_set_launchet_checked"_name); }
     Int _get_laps_to_take() const { return call<Int>("_get_laps_to_take"_name); }
+    RuleAnswer _rule_answer() const { return call<RuleAnswer>("_rule_answer"_name); }
     bool _get_track_positon_for_penalty_laps_set() const {
         return call<bool>("_get_track_positon_for_penalty_laps_set"_name);
     }

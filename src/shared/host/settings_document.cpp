@@ -66,6 +66,15 @@ Document empty_document() {
     return {py::Ref<Settings_Document>::make()};
 }
 
+void say_line_ends(const Component& reader, const SettingsText& text, std::string_view file) {
+    const auto written = py::attempt([&] { return text.text.as<std::string>(); }).value_or("");
+    if (written.find('\r') == std::string::npos || written.find('\n') != std::string::npos) return;
+    reader.log(
+        "_read_settings - {0} end each line with a carriage return alone, so the file is read as one line, "
+        "and none of its keys counts: save it with other line ends",
+        file);
+}
+
 Document parsed_document(const SettingsText& text) {
     const auto document = py::Ref<Settings_Document>::make();
     document->read_named(text);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "host/component.hpp"
 #include "host/context.hpp"
 #include "host/document.hpp"
 #include "host/library.hpp"
@@ -41,5 +42,9 @@ void add_settings_document(const py::Module& module);
 // The same document as an object that can be published. The module's table must hold the class.
 Document empty_document();
 Document parsed_document(const SettingsText& text);
+
+// Says a text whose lines end in a carriage return alone, as old Macs wrote them, which the format reads as
+// one line.
+void say_line_ends(const Component& reader, const SettingsText& text, std::string_view file);
 
 }  // namespace marvessa

@@ -15,12 +15,23 @@ std::optional<std::string> SettingsReading::text(Key section, Key key, Instead i
 
 namespace {
 
-// What makes a name, or an item of a list, name nothing: "its quotes", "its comma", "its blank".
-std::string_view flaw(std::string_view name, bool trims) {
+// A whole number that a spreadsheet wrote in its short form, such as 7.65612E+16.
+bool has_exponent(std::string_view item) {
+    return item.find_first_of("eE") != std::string_view::npos && parse_real(item).has_value();
+}
+
+// What makes a name, or an item of a list, name nothing: "its quotes", "its comma", "its blank", "its slash"
+// or "its semicolon" between items, or "its exponent" of a number that should be written whole.
+std::string_view flaw(std::string_view name, const KnownKey& row) {
     if (name.find_first_of("\"'") != std::string_view::npos) return "its quotes";
     if (name.find(',') != std::string_view::npos) return "its comma";
+    if (name.find('/') != std::string_view::npos) return "its slash";
+    if (row.kind != Kind::list && name.find(';') != std::string_view::npos) return "its semicolon";
+    // Between a list's items a blank is a slip; in a name only one around it is.
     const bool padded = !name.empty() && (name.front() == ' ' || name.back() == ' ');
-    return padded && !trims ? "its blank" : "";
+    const bool parted = row.kind == Kind::list && trimmed(name).find(' ') != std::string_view::npos;
+    if ((padded && !row.trims) || parted) return "its blank";
+    return row.digits && has_exponent(trimmed(name)) ? "its exponent" : "";
 }
 
 }  // namespace
@@ -32,7 +43,7 @@ void SettingsReading::say_if_unmatched(Key section, Key key, std::string_view va
     for (auto rest = value; !rest.empty();) {
         const auto end = row->kind == Kind::list ? rest.find(';') : std::string_view::npos;
         const auto item = rest.substr(0, end);
-        if (const auto what = flaw(item, row->trims); !what.empty()) {
+        if (const auto what = flaw(item, *row); !what.empty()) {
             const std::string shown_item = what == "its blank" ? fill_in("\"{0}\"", item) : std::string(item);
             return say_unusable(
                 section, key,
@@ -70,6 +81,12 @@ std::optional<double> SettingsReading::real(Key section, Key key, Instead instea
 
 std::optional<bool> SettingsReading::flag(Key section, Key key, Instead instead) const {
     return said(document_.flag(section, key), section, key, instead);
+}
+
+bool SettingsReading::switched_on(Key section, Key key, Instead instead) const {
+    const auto on = flag(section, key, instead);
+    if (on == false) switched_off_as_written(section, key);
+    return on.value_or(false);
 }
 
 std::optional<double> SettingsReading::position(Key section, Key key, Instead instead,
@@ -246,6 +263,25 @@ void SettingsReading::note_off(Key section, std::string_view what) const {
     if (off_by_->empty()) *off_by_ = fill_in(": {0} [{1}] {2}", file_, section, what);
 }
 
+void SettingsReading::note_missing(Key section, Key key) const {
+    if (!reader_ || document_.written(section, key)) return;
+    const auto sections =
+        py::attempt([&] { return document_.sections(); }).value_or(std::vector<std::string>());
+    const auto padded = std::ranges::find_if(
+        sections, [&](std::string_view name) { return name != section && trimmed(name) == section; });
+    const std::string missing =
+        padded == sections.end()
+            ? fill_in("{0} [{1}] {2} missing", file_, section, key)
+            : fill_in("{0} [{1}] with its blank, in place of [{2}]", file_, *padded, section);
+    if (unsaid_off_->empty()) *unsaid_off_ = missing;
+}
+
+void SettingsReading::switched_off_as_written(Key section, Key key) const {
+    const auto value = shown(section, key);
+    if (reader_ && value && unsaid_off_->empty())
+        *unsaid_off_ = fill_in("{0} [{1}] {2} = {3}", file_, section, key, *value);
+}
+
 void SettingsReading::note_value_off(Key section, Key key) const {
     if (const auto value = shown(section, key)) note_off(section, fill_in("{0} = {1}", key, *value));
 }
@@ -260,6 +296,10 @@ void SettingsReading::say_misread(Key section, Key key, Instead instead) const {
 
 std::string SettingsReading::off_by() const {
     return *off_by_;
+}
+
+std::string SettingsReading::switched_off() const {
+    return off_by_->empty() ? *unsaid_off_ : off_by_->substr(2);
 }
 
 void SettingsReading::switched_off_by(std::string_view value) const {

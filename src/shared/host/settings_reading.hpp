@@ -30,7 +30,8 @@ public:
         : reader_(&reader),
           document_(std::move(document)),
           file_(file),
-          off_by_(std::make_shared<std::string>()) {}
+          off_by_(std::make_shared<std::string>()),
+          unsaid_off_(std::make_shared<std::string>()) {}
     // The same reader, with the same note of what switched its rule off, on another document.
     SettingsReading of(Document document, std::string_view file) const {
         return {*this, std::move(document), file};
@@ -49,6 +50,9 @@ public:
     std::optional<Int> whole(Key section, Key key, Instead instead) const;
     std::optional<double> real(Key section, Key key, Instead instead) const;
     std::optional<bool> flag(Key section, Key key, Instead instead) const;
+    // A rule's switch: one that is off or missing is noted as what switched the rule off, and one that is not
+    // understood is said.
+    bool switched_on(Key section, Key key, Instead instead) const;
 
     // Required reads: the same, but a value that is missing or not understood raises.
     Int getint(Key section, Key key, Instead instead) const { return required(whole(section, key, instead)); }
@@ -104,10 +108,20 @@ public:
     std::string off_by() const;
     // Keeps a value that switched the rule off where no document of this reading holds it.
     void switched_off_by(std::string_view value) const;
+    // Notes the key's value as written as what switched the rule off, as a switch does: its log does not say
+    // it.
+    void switched_off_as_written(Key section, Key key) const;
+    // "penalty settings [General] ENABLE_CUTTING_PENALTIES = no": what switched the rule off, as off_by()
+    // says it or else as a switch or a missing key noted it; nothing when the rule is not off by its reading.
+    std::string switched_off() const;
 
 private:
     SettingsReading(const SettingsReading& other, Document document, std::string_view file)
-        : reader_(other.reader_), document_(std::move(document)), file_(file), off_by_(other.off_by_) {}
+        : reader_(other.reader_),
+          document_(std::move(document)),
+          file_(file),
+          off_by_(other.off_by_),
+          unsaid_off_(other.unsaid_off_) {}
 
     template <class Value>
     static Value required(std::optional<Value> value) {
@@ -118,12 +132,16 @@ private:
     template <class Value>
     std::optional<Value> said(std::optional<Value> value, Key section, Key key, Instead instead) const {
         if (!value) say_misread(section, key, instead);
+        if (!value && instead.rule_off) note_missing(section, key);
         return value;
     }
 
     void note_off(Key section, std::string_view what) const;
     // Notes the key's value as written, where it is written, as what switched the rule off.
     void note_value_off(Key section, Key key) const;
+    // Notes a missing key that switched the rule off, or the section written with a blank in its name that
+    // no rule reads, where it stands for the key's section.
+    void note_missing(Key section, Key key) const;
     std::optional<std::string> shown(Key section, Key key) const;
     void say_if_unmatched(Key section, Key key, std::string_view value) const;
     std::string joined_to(Key section, Key key) const;
@@ -133,6 +151,7 @@ private:
     Document document_;
     std::string_view file_;
     std::shared_ptr<std::string> off_by_;
+    std::shared_ptr<std::string> unsaid_off_;  // a switch or a key that the rule's log does not name
 };
 
 // " (if it is a percent, write 0.8)" of a part of something, such as a place on the lap, that is written
