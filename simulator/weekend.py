@@ -11,7 +11,6 @@ KMH = 180
 ADMIN_PASSWORD = "chequers"  # of the server side that this script plays
 # The components of the rules, each of which answers whether it can act, in the order of the summary.
 RULES = ["cutting", "speeding", "crossing", "launchet", "wingtel", "penalties"]
-WHY_OFF = " (each by its switch, or by a setting that it needs and cannot read)"
 # In the log lines of a value that the modules read otherwise than written, cannot use or pass over for another, of
 # a setting that no rule reads, of a member of a family or a group that is missing, and of a file whose lines do not
 # end.
@@ -40,9 +39,8 @@ class Weekend:
         answers = [getattr(self.sim.app, component)._rule_answer() for component in RULES]
         on = [rule for rule, off_by in answers if not off_by]
         off = [f"{rule} ({off_by})" for rule, off_by in answers if off_by]
-        why = WHY_OFF if any(off_by.startswith("by ") for _, off_by in answers) else ""
         self.timeline.write("Rules in force: " + (", ".join(on) or "none"))
-        self.timeline.write("Rules off: " + (", ".join(off) + why if off else "none"))
+        self.timeline.write("Rules off: " + (", ".join(off) or "none"))
         for line in self.sim.log:
             if any(said in line for said in SAID):
                 self.timeline.write(line)

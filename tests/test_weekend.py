@@ -85,9 +85,8 @@ def test_the_rules_that_the_settings_switch_off_are_named_before_the_timeline(tm
     in_force, off, *said = result.stdout.splitlines()[:6]
     assert in_force == ("Rules in force: the pit-exit line, the jump start (step 2 disqualifies, from 80 km/h), "
                         "drive-throughs and stop & gos")
-    assert off.startswith("Rules off: cutting (by penalty settings [Cutting] WHEELS_OUT missing), pit-lane speeding "
-                          "(by penalty settings [Speeding] BOXVALE_SPEED = 80.0), "
-                          "DRS (by penalty settings [Drs] GAP = 1,0) (")
+    assert off == ("Rules off: cutting (by penalty settings [Cutting] WHEELS_OUT missing), pit-lane speeding "
+                   "(by penalty settings [Speeding] BOXVALE_SPEED = 80.0), DRS (by penalty settings [Drs] GAP = 1,0)")
     assert said == ["Rulefold: _read_settings - penalty settings [Cutting] WHEEL_OUT is read by no rule",
                     "Speeding: _read_settings - penalty settings [Speeding] BOXVALE_SPEED = 80.0 is not understood, so "
                     "speeding is off",
@@ -111,9 +110,7 @@ def test_the_rules_that_the_settings_switch_off_are_named_before_the_timeline(tm
       "the ladder ends "
       "at step 0, which then takes every speed"]),
     ("rules", {"SPEED_LIMIT_PENALTY_0 = 86": "SPEED_LIMIT_PENALTY_0 = 86 ; km/h"},
-     ["Rules off: pit-lane speeding (by penalty settings [Speeding] SPEED_LIMIT_PENALTY_0 = 86 ; km/h) (each by its "
-      "switch, or by a "
-      "setting that it needs and cannot read)",
+     ["Rules off: pit-lane speeding (by penalty settings [Speeding] SPEED_LIMIT_PENALTY_0 = 86 ; km/h)",
       "Speeding: _read_settings - penalty settings [Speeding] SPEED_LIMIT_PENALTY_0 = 86 ; km/h is not understood, so "
       "speeding is off"]),
     ("rules", {"SPEED_LIMIT_PENALTY_0 = 30": "SPEED_LIMIT_PENALTY_0 = 30 ; km/h"},
@@ -137,15 +134,11 @@ def test_the_rules_that_the_settings_switch_off_are_named_before_the_timeline(tm
       "understood, "
       "so 1.0"]),
     ("rules", {"MIN_SLOW_DOWN_RATIO = 0.8": "MIN_SLOW_DOWN_RATIO = 0,8"},
-     ["Rules off: cutting (by penalty settings [Cutting] MIN_SLOW_DOWN_RATIO = 0,8) (each by its switch, or by a "
-      "setting that it needs "
-      "and cannot read)",
+     ["Rules off: cutting (by penalty settings [Cutting] MIN_SLOW_DOWN_RATIO = 0,8)",
       "Cutting: _read_settings - penalty settings [Cutting] MIN_SLOW_DOWN_RATIO = 0,8 is not understood, so cutting is "
       "off"]),
     ("track", {"Exit_Line_Start_Spline_Position = 0.02": "Exit_Line_Start_Spline_Position = 0,02"},
-     ["Rules off: the pit-exit line (by track settings [Exit_Boxvale_Area] Exit_Line_Start_Spline_Position = 0,02) "
-      "(each by its "
-      "switch, or by a setting that it needs and cannot read)",
+     ["Rules off: the pit-exit line (by track settings [Exit_Boxvale_Area] Exit_Line_Start_Spline_Position = 0,02)",
       "Crossing: _read_settings - track settings [Exit_Boxvale_Area] Exit_Line_Start_Spline_Position = 0,02 is not "
       "understood, so "
       "crossing is off"]),
@@ -155,14 +148,11 @@ def test_the_rules_that_the_settings_switch_off_are_named_before_the_timeline(tm
      ["Cutting: _read_settings - penalty settings [Cutting] TOTAL_CUT_WARNINGS = -1 cannot be used, so the first cut "
       "is penalised"]),
     ("rules", {"WHEELS_OUT = 2": "WHEELS_OUT = 5"},
-     ["Rules off: cutting (by penalty settings [Cutting] WHEELS_OUT = 5) (each by its switch, or by a setting that it "
-      "needs and cannot read)",
+     ["Rules off: cutting (by penalty settings [Cutting] WHEELS_OUT = 5)",
       "Cutting: _read_settings - penalty settings [Cutting] WHEELS_OUT = 5 cannot be used, so no cut is ever seen"]),
     ("track", {"[Boxvale]": "[boxvale]"}, ["Circfold: _read_settings - track settings [boxvale] is read by no rule"]),
     ("track", {"Exit_Line_End_Spline_Position = 0.07": "Exit_Line_End_Spline_Position = 7"},
-     ["Rules off: the pit-exit line (by track settings [Exit_Boxvale_Area] Exit_Line_End_Spline_Position = 7) (each by "
-      "its switch, "
-      "or by a setting that it needs and cannot read)",
+     ["Rules off: the pit-exit line (by track settings [Exit_Boxvale_Area] Exit_Line_End_Spline_Position = 7)",
       "Crossing: _read_settings - track settings [Exit_Boxvale_Area] Exit_Line_End_Spline_Position = 7 cannot be used, "
       "so crossing "
       "is off (if it is a percent, write 0.07)"]),
@@ -175,8 +165,7 @@ def test_the_rules_that_the_settings_switch_off_are_named_before_the_timeline(tm
       "learned "
       "(if it is a percent, write 0.04)"]),
     ("drs_zones", {"START = 0.55": "START = 55"},
-     ["Rules off: DRS (by DRS zones [ZONE_0] START = 55) (each by its switch, or by a setting that it needs and cannot "
-      "read)", "Wingtel: _read_settings - DRS zones [ZONE_0] START = 55 cannot be used, so the zone is left out (if it "
+     ["Rules off: DRS (by DRS zones [ZONE_0] START = 55)", "Wingtel: _read_settings - DRS zones [ZONE_0] START = 55 cannot be used, so the zone is left out (if it "
       "is a percent, write 0.55)"]),
     # A ratio or a place on the lap beyond its range, and one that is likely a percent.
     ("rules", {"MIN_SLOW_DOWN_RATIO = 0.8": "MIN_SLOW_DOWN_RATIO = 80",
@@ -218,9 +207,7 @@ def test_the_rules_that_the_settings_switch_off_are_named_before_the_timeline(tm
       "the area is "
       "left out, and run-off passes are not penalised"]),
     ("track", {"Point_3_Y = 3": ""},
-     ["Rules off: the pit-exit line (by track settings [Exit_Boxvale_Area] Point_3_Y missing) (each by its switch, or "
-      "by a setting "
-      "that it needs and cannot read)",
+     ["Rules off: the pit-exit line (by track settings [Exit_Boxvale_Area] Point_3_Y missing)",
       "Crossing: _read_settings - track settings [Exit_Boxvale_Area] Point_3_Y is missing beside Point_3_X = 90, so "
       "crossing is off"]),
     ("track", {"Point_3_Y = 3": "Point_3_Y = 3\nPoint_5_X = x"},
@@ -250,8 +237,7 @@ def test_the_rules_that_the_settings_switch_off_are_named_before_the_timeline(tm
                   for key, value in zip(("PENALTY_TYPE", "SPEED_LIMIT_PENALTY"), values)},
                "# DRIVE_THROUGH_SPEED_LIMIT = 90": "", "# STOPNGO_20_SPEED_LIMIT = 130": "STOPNGO_20_SPEED_LIMIT = x"},
      ["Rules off: pit-lane speeding (by penalty settings [Speeding] DRIVE_THROUGH_SPEED_LIMIT and "
-      "STOPNGO_10_SPEED_LIMIT missing) (each "
-      "by its switch, or by a setting that it needs and cannot read)",
+      "STOPNGO_10_SPEED_LIMIT missing)",
       "Speeding: _read_settings - penalty settings [Speeding] DRIVE_THROUGH_SPEED_LIMIT and STOPNGO_10_SPEED_LIMIT are "
       "missing beside "
       "STOPNGO_20_SPEED_LIMIT = x, so speeding is off",
@@ -260,8 +246,7 @@ def test_the_rules_that_the_settings_switch_off_are_named_before_the_timeline(tm
     # An indented line, which the format joins to the key above.
     ("rules", {"WHEELS_OUT = 2": "\tWHEELS_OUT = 2"},
      ["Rules off: cutting (by penalty settings [Cutting] TOTAL_CUT_WARNINGS = 1 + the indented line \"WHEELS_OUT = "
-      "2\") (each by its "
-      "switch, or by a setting that it needs and cannot read)",
+      "2\")",
       "Cutting: _read_settings - penalty settings [Cutting] TOTAL_CUT_WARNINGS = 1 + the indented line \"WHEELS_OUT = "
       "2\" is not "
       "understood, so cutting is off"]),
@@ -322,8 +307,7 @@ def test_the_rules_that_the_settings_switch_off_are_named_before_the_timeline(tm
     ("rules", {"ENABLE_CUTTING_PENALTIES = yes": "ENABLE_CUTTING_PENALTIES = no",
                "ENABLE_CROSSING_PENALTIES = yes": "ENABLE_CROSSING_PENALTIES = Off"},
      ["Rules off: cutting (by penalty settings [General] ENABLE_CUTTING_PENALTIES = no), the pit-exit line (by penalty "
-      "settings [General] ENABLE_CROSSING_PENALTIES = Off) (each by its switch, or by a setting that it needs and "
-      "cannot read)"]),
+      "settings [General] ENABLE_CROSSING_PENALTIES = Off)"]),
     # A rule that is off for what is neither its switch nor a setting that it cannot read.
     ("rules", {"OMIT_CARS = kart;tourer": "OMIT_CARS = kart;formula"},
      ["Rules off: DRS (for the car model formula, which OMIT_CARS names)"]),
@@ -333,9 +317,7 @@ def test_the_rules_that_the_settings_switch_off_are_named_before_the_timeline(tm
     ("rules", {f"{key}_{step} = {value}": f"{key}_{step + 1} = {value}"
                for step, values in enumerate([(5, 86), ("dt", 95), ("sg10", 140), ("dsq", 999)])
                for key, value in zip(("PENALTY_TYPE", "SPEED_LIMIT_PENALTY"), values)},
-     ["Rules off: pit-lane speeding (by penalty settings [Speeding] PENALTY_TYPE_0 and SPEED_LIMIT_PENALTY_0 missing) "
-      "(each by its "
-      "switch, or by a setting that it needs and cannot read)",
+     ["Rules off: pit-lane speeding (by penalty settings [Speeding] PENALTY_TYPE_0 and SPEED_LIMIT_PENALTY_0 missing)",
       "Speeding: _read_settings - penalty settings [Speeding] PENALTY_TYPE_0 and SPEED_LIMIT_PENALTY_0 are missing, so "
       "speeding is off, "
       "and PENALTY_TYPE_1 to SPEED_LIMIT_PENALTY_4 are left unread"]),
@@ -344,8 +326,7 @@ def test_the_rules_that_the_settings_switch_off_are_named_before_the_timeline(tm
      ["Circfold: _read_settings - track settings [Cutting_Sector_0 ] is read by no rule, as its blank keeps it from "
       "standing for [Cutting_Sector_0], so the zone is left out, and cuts count everywhere"]),
     ("rules", {"[Cutting]": "[Cutting ]"},
-     ["Rules off: cutting (by penalty settings [Cutting ] with its blank, in place of [Cutting]) (each by its switch, "
-      "or by a setting that it needs and cannot read)",
+     ["Rules off: cutting (by penalty settings [Cutting ] with its blank, in place of [Cutting])",
       "Rulefold: _read_settings - penalty settings [Cutting ] is read by no rule, as its blank keeps it from standing "
       "for [Cutting], so cutting is off"]),
     # A [DEFAULT] section, whose keys count in every section, in one line.
@@ -372,12 +353,10 @@ def test_the_rules_that_the_settings_switch_off_are_named_before_the_timeline(tm
     # The documented way to switch drive-throughs and stop & gos off, with the rule whose penalty is one of them.
     ("rules", {"LAPS_TO_TAKE_PENALTY = 3": "LAPS_TO_TAKE_PENALTY = 0"},
      ["Rules off: DRS (by penalty settings [General] LAPS_TO_TAKE_PENALTY = 0), drive-throughs and stop & gos (by "
-      "penalty settings [General] LAPS_TO_TAKE_PENALTY = 0) (each by its switch, or by a setting that it needs and "
-      "cannot read)"]),
+      "penalty settings [General] LAPS_TO_TAKE_PENALTY = 0)"]),
     ("rules", {"LAPS_TO_TAKE_PENALTY = 3": "LAPS_TO_TAKE_PENALTY = -1"},
      ["Rules off: DRS (by penalty settings [General] LAPS_TO_TAKE_PENALTY = -1), drive-throughs and stop & gos (by "
-      "penalty settings [General] LAPS_TO_TAKE_PENALTY = -1) (each by its switch, or by a setting that it needs and "
-      "cannot read)",
+      "penalty settings [General] LAPS_TO_TAKE_PENALTY = -1)",
       "Penalties: _read_settings - penalty settings [General] LAPS_TO_TAKE_PENALTY = -1 cannot be used, so "
       "drive-throughs and stop & "
       "gos are off"]),
@@ -441,33 +420,28 @@ def rules_that_act(told):
     ("rules", {"WHEELS_OUT = 2": "WHEELS_OUT = 4"},
      ["Rules in force: pit-lane speeding, the pit-exit line, the jump start (step 2 disqualifies, from 80 km/h), DRS, "
       "drive-throughs and stop & gos",
-      "Rules off: cutting (by penalty settings [Cutting] WHEELS_OUT = 4) (each by its switch, or by a setting that it "
-      "needs and cannot read)"]),
+      "Rules off: cutting (by penalty settings [Cutting] WHEELS_OUT = 4)"]),
     # Speeding at 103 km/h and the start at 12 km/h take steps that act without the ledger.
     ("rules", {"LAPS_TO_TAKE_PENALTY = 3": "LAPS_TO_TAKE_PENALTY = 0", "PENALTY_TYPE_2 = sg10": "PENALTY_TYPE_2 = 10",
                "PENALTY_TYPE_0 = dt": "PENALTY_TYPE_0 = dsq"},
      ["Rules in force: cutting, pit-lane speeding, the pit-exit line, the jump start (step 0 disqualifies, at any "
       "speed)",
       "Rules off: DRS (by penalty settings [General] LAPS_TO_TAKE_PENALTY = 0), drive-throughs and stop & gos (by "
-      "penalty settings [General] LAPS_TO_TAKE_PENALTY = 0) (each by its switch, or by a setting that it needs and "
-      "cannot read)"]),
+      "penalty settings [General] LAPS_TO_TAKE_PENALTY = 0)"]),
     ("rules", {f"ENABLE_{rule}_PENALTIES = yes": f"ENABLE_{rule}_PENALTIES = no"
                for rule in ("CUTTING", "SPEEDING", "DRS", "CROSSING")},
      ["Rules in force: the jump start (step 2 disqualifies, from 80 km/h), drive-throughs and stop & gos",
       "Rules off: cutting (by penalty settings [General] ENABLE_CUTTING_PENALTIES = no), pit-lane speeding (by penalty "
       "settings [General] ENABLE_SPEEDING_PENALTIES = no), the pit-exit line (by penalty settings [General] "
-      "ENABLE_CROSSING_PENALTIES = no), DRS (by penalty settings [General] ENABLE_DRS_PENALTIES = no) (each by its "
-      "switch, or by a setting that it needs and cannot read)"]),
+      "ENABLE_CROSSING_PENALTIES = no), DRS (by penalty settings [General] ENABLE_DRS_PENALTIES = no)"]),
     ("rules", {"[General]": "[General ]"},
      ["Rules in force: the jump start (step 2 disqualifies, from 80 km/h), drive-throughs and stop & gos",
       "Rules off: " + ", ".join(f"{rule} (by penalty settings [General ] with its blank, in place of [General])"
-                                for rule in ("cutting", "pit-lane speeding", "the pit-exit line", "DRS"))
-      + " (each by its switch, or by a setting that it needs and cannot read)"]),
+                                for rule in ("cutting", "pit-lane speeding", "the pit-exit line", "DRS"))]),
     ("rules", {"[Cutting]": "[Cutting ]"},
      ["Rules in force: pit-lane speeding, the pit-exit line, the jump start (step 2 disqualifies, from 80 km/h), DRS, "
       "drive-throughs and stop & gos",
-      "Rules off: cutting (by penalty settings [Cutting ] with its blank, in place of [Cutting]) (each by its switch, "
-      "or by a setting that it needs and cannot read)"]),
+      "Rules off: cutting (by penalty settings [Cutting ] with its blank, in place of [Cutting])"]),
 ])
 def test_the_rules_in_force_act_and_those_off_do_not(text, lines, summary):
     settings = read_settings()
