@@ -469,21 +469,23 @@ def out_of_the_box(sim):
 
 # Where the pit lane runs across the line, a pass under way at the flag is judged at its exit, as on any lap; a
 # penalty still open then becomes its seconds, and no lap of the pass counts against it.
-@pytest.mark.parametrize("count_at, stop_time, in_lane, leave, chat", [
-    (None, 0, to_the_line, through_the_exit, ["KQ_Drive through taken on lap 3", "KQ+Drive through taken"]),
-    (None, 10, lambda sim: (sim.stand(11), to_the_line(sim)), through_the_exit,
+@pytest.mark.parametrize("count_at, stop_time, laps, in_lane, leave, chat", [
+    (None, 0, 1, to_the_line, through_the_exit, ["KQ_Drive through taken on lap 3", "KQ+Drive through taken"]),
+    # Not yet due: two laps are left to serve it.
+    (None, 0, 3, to_the_line, through_the_exit, ["KQ_Drive through taken on lap 3", "KQ+Drive through taken"]),
+    (None, 10, 1, lambda sim: (sim.stand(11), to_the_line(sim)), through_the_exit,
      ["KQ_Stop & go 10 sec. taken on lap 3", "KQ+Stop & go 10 sec. taken"]),
-    (None, 0, lambda sim: (sim.stop_in_box(3), to_the_line(sim)), through_the_exit,
+    (None, 0, 1, lambda sim: (sim.stop_in_box(3), to_the_line(sim)), through_the_exit,
      ["KQ_Invalid drive through on lap 3 - pit", "KQ_seconds penalty for penalties not taken: 20",
       "KQ+20 seconds penalty to final time"]),
-    (0.97, 0, lambda sim: (sim.drive_to(sim.track.pit_box, kmh=80), setattr(sim.car, "in_pit_box", True),
-                           sim.stand(3)), out_of_the_box,
+    (0.97, 0, 1, lambda sim: (sim.drive_to(sim.track.pit_box, kmh=80), setattr(sim.car, "in_pit_box", True),
+                              sim.stand(3)), out_of_the_box,
      ["KQ_seconds penalty for penalties not taken: 20", "KQ+20 seconds penalty to final time"]),
 ])
-def test_a_pass_under_way_at_the_flag_is_judged_at_its_exit(race, count_at, stop_time, in_lane, leave, chat):
+def test_a_pass_under_way_at_the_flag_is_judged_at_its_exit(race, count_at, stop_time, laps, in_lane, leave, chat):
     sim = race(track={"Positon_For_Penalty_Laps": count_at})
-    issue(sim, stop_time=stop_time, laps=1)
-    sim.drive_laps(1)  # its last lap
+    issue(sim, stop_time=stop_time, laps=laps)
+    sim.drive_laps(1)  # its last lap, where one lap was given
     sim.enter_pit_lane()
     in_lane(sim)
     sim.app.end_session()
