@@ -156,3 +156,14 @@ def test_a_verdict_that_fails_half_way_still_ends_the_start_hold(grid):
         sim.jump_start(120)
     sim.frame()
     assert (queue(sim), sim.app.penalties._get_launchet_checked()) == ([("Cutting", 0)], True)
+
+
+def test_a_disqualification_is_kept_before_it_is_told(grid):
+    """The ledger keeps it, so that the flag adds nothing to a time that no longer counts."""
+    sim = grid()
+    sim.app.penalties._add_new_time(5, "Cutting", "cut", None)
+    with failing(sim, "_add_message"), pytest.raises(OSError):
+        sim.jump_start(120)
+    sim.app.end_session()
+    sim.frame()
+    assert (sim.app.penalties._disqualified, sim.chat) == (True, [])

@@ -82,6 +82,18 @@ def test_the_top_rung_disqualifies(on_track):
     assert (sim.app.notarel.warning_texts, sim.context.important_messages_list) == ([[text, True, None]], [])
 
 
+def test_a_disqualification_is_kept_before_it_is_told(on_track):
+    """The ledger keeps it, so that the flag adds nothing to a time that no longer counts, also when its lines fail."""
+    sim = on_track()
+    sim.app.penalties._add_new_time(5, "Cutting", "cut", None)
+    with failing(sim, "_add_message"), pytest.raises(OSError):
+        sim.enter_pit_lane(200)
+    sim.leave_pit_lane()
+    sim.app.end_session()
+    sim.frame()
+    assert (sim.app.penalties._disqualified, sim.chat) == (True, [])
+
+
 def test_a_pit_entry_off_the_lap_is_learned_and_judged(on_track):
     """As one that is not understood is: read as it is, no entry would ever be judged."""
     sim = on_track(pit_lane={**PIT_LANE, "Start_Spline_Position": 95})
