@@ -378,6 +378,19 @@ def test_a_frame_that_fails_at_the_line_loses_no_crossing(race, place, host_call
     assert light_at(sim, 0.36) == "green"
 
 
+@pytest.mark.parametrize("host_call", ["isConnected", "getCarState", "isCarInPitline", "isCarInPit",
+                                       "_get_lap_completed"])
+def test_a_car_that_a_failing_frame_did_not_read_at_the_line_keeps_its_gap(race, host_call):
+    """The car ahead passes the line in the frame that fails on it, the local car in the next one."""
+    sim = race(5.28, 5.2805)
+    sim.drive_to(0.2985)
+    with failing(sim, host_call, 1), pytest.raises(OSError):
+        sim.frame()
+    assert light_at(sim, 0.36) == "green"
+    sim.open_flap(2)
+    assert (sim.chat, sim.app.penalties.penalties) == ([], [])
+
+
 @pytest.mark.parametrize("away", [{"connected": False}, {"in_pit_lane": True}])
 def test_a_car_is_not_timed_in_the_frame_of_its_return(race, away):
     sim = race(5.28, 5.285)
