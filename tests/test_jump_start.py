@@ -122,6 +122,20 @@ def test_a_speed_that_cannot_be_read_at_the_signal_leaves_the_verdict_to_the_nex
     assert queue(sim) == [("Jump start", 0)]
 
 
+@pytest.mark.parametrize("touch", ["iCurrentTime", "graphics"])
+def test_a_start_whose_clock_cannot_be_read_is_judged_at_the_speed_of_its_own_frame(grid, touch):
+    sim = grid()
+    sim.graphics.flag = PENALTY_FLAG
+    sim.frame()
+    sim.graphics.flag, sim.car.kmh, sim.lap_began = NO_FLAG, 22, sim.now
+    sim.advance(FRAME)
+    with unreadable(sim, touch), pytest.raises(OSError):
+        sim.app.launchet._ac_update()
+    sim.car.kmh = 144
+    sim.frame()
+    assert (queue(sim), sim.chat[:1]) == ([("Jump start", 5)], ["KQ_Stop & go 5 sec. for jump start 22 Km/h"])
+
+
 def test_a_verdict_that_fails_half_way_is_not_given_again(grid):
     sim = grid()
     sim.context.sound.names.clear()

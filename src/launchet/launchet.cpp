@@ -39,15 +39,19 @@ void Launchet::_read_settings() {
     log("_read_settings - new tab penalties: {0}", ladder.steps);
 }
 
+// Once the flag has been seen, the speed is read before the clock: a frame whose clock cannot be read may be
+// the signal's, and its speed is kept until a clock is read.
 void Launchet::_ac_update() {
     // A verdict that failed half-way still ends the start hold, a frame late.
     if (launchet) return release_held_penalties();
+    if (temp_launchet && !speed_at_signal) speed_at_signal = sim_info.physics().speedKmh();
     const Graphics graphics = sim_info.graphics();
     const bool clock_runs = graphics.iCurrentTime() > 0;
     if (!clock_runs) {
+        speed_at_signal.reset();
         if (!temp_launchet && is_flagged_on_the_grid(graphics)) temp_launchet = true;
     } else if (temp_launchet) {
-        penalise_jump_start();
+        penalise_jump_start(speed_at_signal.value());
         release_held_penalties();
     } else if (graphics.is_race()) {
         release_held_penalties();
@@ -56,14 +60,14 @@ void Launchet::_ac_update() {
 
 // The ladder goes by the exact speed; only the texts round it. A speed that cannot be read leaves the verdict
 // to the next frame. A start after a red flag is judged by nobody.
-void Launchet::penalise_jump_start() {
-    const double kmh = sim_info.physics().speedKmh();
+void Launchet::penalise_jump_start(double kmh) {
     const bool stopped = penalties.racing_ended();
     const Penalty penalty = ladder.penalty_for(kmh);
     Offence offence{.cause_code = PENALTY_CAUSE_LAUNCHET, .name = "jump start", .kmh = rounded(kmh)};
     if (penalty.code != DISQUALIFYING) offence.laps_to_serve = laps_to_serve();
     launchet = true;
     temp_launchet = false;
+    speed_at_signal.reset();
     if (!stopped) announcer(SOUND_LAUNCHET).penalise(penalty, offence);
 }
 
