@@ -318,6 +318,20 @@ def test_the_order_to_disable_ends_a_wait_that_had_begun(race, field, waiting_fo
     assert not sim.drs.use_enabled
 
 
+def test_the_order_to_disable_holds_through_a_frame_that_fails(race):
+    """The order comes while enabling waits for the end of the zone; the next frame, out of it, fails after reading
+    the flap, and the one after judges that frame first."""
+    sim = race(2.4)
+    sim.drs._set_use_unenabled()
+    sim.car.put(0.5)
+    sim.advance(FRAME)
+    sim.app.boxvale._ac_update()
+    with unreadable(sim, "session"), pytest.raises(OSError):
+        sim.drs._ac_update()
+    sim.drive_laps(1)
+    assert (sim.drs.use_enabled, sim.drs.new_min_laps_enabled) == (False, None)
+
+
 # The gap rule
 
 @pytest.mark.parametrize("lines", [BACK_STRAIGHT, MAIN_STRAIGHT, (0.9999, 0.02, 0.08), (0, 0.02, 0.08)])

@@ -79,12 +79,13 @@ void Wingtel::_ac_update_race() {
 
 // A frame that failed after reading the flap is judged where it read the local car, before the car moves on:
 // the flap, and a pass over a detection line on the way there. A frame that failed before it placed the car
-// there has it placed now.
+// there has it placed now. The server's orders that stood in that frame hold for it.
 void Wingtel::judge_missed_frame() {
     const double flap_read = missed_flap.value();  // copied, since a call into the host may call back
     const std::optional<double> place_read = missed_place;
     const auto local_car = car_with_id(LOCAL_CAR);
     if (!first_ac_update && local_car) {
+        obey_server();
         if (place_read) follow(*local_car, missed_time ? *missed_time : wall_clock(), place_read);
         if ((*local_car)->norm_pos) judge(*local_car, flap_read);
     }
