@@ -172,12 +172,16 @@ def test_a_verdict_that_fails_half_way_still_ends_the_start_hold(grid):
     assert (queue(sim), sim.app.penalties._get_launchet_checked()) == ([("Cutting", 0)], True)
 
 
-def test_a_disqualification_is_kept_before_it_is_told(grid):
-    """The ledger keeps it, so that the flag adds nothing to a time that no longer counts."""
+def test_a_disqualification_is_kept_before_it_is_told_and_told_until_the_server_hears_of_it(grid):
+    """The ledger keeps it, so that the flag adds nothing to a time that no longer counts; and its lines go out
+    again in a later frame until its command has gone."""
     sim = grid()
     sim.app.penalties._add_new_time(5, "Cutting", "cut", None)
-    with failing(sim, "_add_message"), pytest.raises(OSError):
+    with failing(sim, "_add_message", "KQ>"), pytest.raises(OSError):
         sim.jump_start(120)
+    sim.frame()
     sim.app.end_session()
     sim.frame()
-    assert (sim.app.penalties._disqualified, sim.chat) == (True, [])
+    text = "Disqualified for jump start 120 Km/h"
+    lines = ["KQ_" + text, "KQ+" + text, "KQ>Disqualified"]
+    assert (sim.app.penalties._disqualified, sim.chat) == (True, lines[:2] + lines)

@@ -43,7 +43,10 @@ void Launchet::_read_settings() {
 // the signal's, and its speed is kept until a clock is read.
 void Launchet::_ac_update() {
     // A verdict that failed half-way still ends the start hold, a frame late.
-    if (launchet) return release_held_penalties();
+    if (launchet) {
+        release_held_penalties();
+        return tell_untold_disqualification(announcer(SOUND_LAUNCHET));
+    }
     if (temp_launchet && !speed_at_signal) speed_at_signal = sim_info.physics().speedKmh();
     const Graphics graphics = sim_info.graphics();
     const bool clock_runs = graphics.iCurrentTime() > 0;
@@ -65,10 +68,11 @@ void Launchet::penalise_jump_start(double kmh) {
     const Penalty penalty = ladder.penalty_for(kmh);
     Offence offence{.cause_code = PENALTY_CAUSE_LAUNCHET, .name = "jump start", .kmh = rounded(kmh)};
     if (penalty.code != DISQUALIFYING) offence.laps_to_serve = laps_to_serve();
+    if (!stopped) keep_verdict(announcer(SOUND_LAUNCHET), penalty, offence);
     launchet = true;
     temp_launchet = false;
     speed_at_signal.reset();
-    if (!stopped) announcer(SOUND_LAUNCHET).penalise(penalty, offence);
+    if (!stopped) tell_verdict(announcer(SOUND_LAUNCHET), penalty, offence);
 }
 
 // A jump start is to be served early, and a lap earlier still where laps are not counted at the line.

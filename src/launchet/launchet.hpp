@@ -22,6 +22,7 @@ public:
     void _new_session() {
         temp_launchet = launchet = false;
         speed_at_signal.reset();
+        untold_disqualification.reset();
     }
     void _ac_update();
     std::string _get_penalty_list_desc() const { return ladder.description(); }
