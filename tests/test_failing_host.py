@@ -276,9 +276,32 @@ def out_of_laps_at_the_flag(sim):
     yield from chequered_flag(sim, 0.6)
 
 
+def disabled_while_waiting(sim):
+    """A short race that the driver leads into the lap from which DRS is enabled, in an activation zone, where
+    enabling waits for its end; meanwhile the server disables DRS."""
+    yield from short_race(sim, 5)
+    yield from at(sim, 0.1)
+    yield from at(sim, 0.6, laps=int(sim.app.wingtel.new_min_laps_enabled))
+    yield sim.app.wingtel._set_use_unenabled
+    yield from at(sim, 0.7)
+    yield from at(sim, 0.8)
+    yield checkpoint(sim)
+
+
+def disqualified_for_speeding(sim):
+    """A short race whose pit entry at 150 km/h disqualifies the driver."""
+    yield from short_race(sim, 3)
+    yield from at(sim, 0.945)
+    yield from at(sim, 0.951, frames=1, kmh=150, in_pit_lane=True)
+    yield from at(sim, 0.96, kmh=60, in_pit_lane=True)
+    yield from at(sim, 0.0395, laps=1, kmh=60, in_pit_lane=True)
+    yield from at(sim, 0.1)
+    yield checkpoint(sim)
+
+
 def weekend(sim):
     chapters = (practice, qualify, start, offend, serve, safety_car, finish, into_an_empty_ledger,
-                out_of_laps_at_the_flag)
+                out_of_laps_at_the_flag, disabled_while_waiting, disqualified_for_speeding)
     return itertools.chain.from_iterable(chapter(sim) for chapter in chapters)
 
 
@@ -308,8 +331,8 @@ def state(sim):
         "invalid lap": (app.cutting.invalid_qualify_lap, app.cutting.qualify_penalty),
         "best lap": (app.cutting.best_qualify_time_ok, app.cutting.best_qualify_lap_ok),
         "safety car": (app.safety_car.race_safety_car, app.safety_car.show_pacemond, app.safety_car.green_flag),
-        "drs": (app.wingtel.use_enabled, app.wingtel.use_unenabled_sc, app.wingtel.drsPenAwarded,
-                [zone.use_enabled for zone in app.wingtel.cars_list[0].drs_zones_list]),
+        "drs": (app.wingtel.use_enabled, app.wingtel.new_min_laps_enabled, app.wingtel.use_unenabled_sc,
+                app.wingtel.drsPenAwarded, [zone.use_enabled for zone in app.wingtel.cars_list[0].drs_zones_list]),
         "flag": sim.shown("Flag"),
         "penalty window": RUNNING.sub("", " | ".join(sim.shown("Penalty"))),
         "spoiled laps": sorted(sim.spoiled_laps),
@@ -531,7 +554,7 @@ def test_the_weekend_has_its_verdicts():
     moments = [lambda each: each["disqualified"], lambda each: each["spoiled laps"],
                lambda each: each["invalid lap"][0], lambda each: each["safety car"][1],
                lambda each: "BlueFlag" in each["flag"], lambda each: "Retake!" in each["penalty window"],
-               lambda each: each["drs"][2]]
+               lambda each: each["drs"][3]]
     assert [any(map(moment, clean["checkpoints"])) for moment in moments] == [True] * len(moments)
 
 
