@@ -44,7 +44,8 @@ void Speeding::judge_entry(const Graphics& graphics) {
     Offence offence{
         .cause_code = PENALTY_CAUSE_SPEEDING, .name = "speeding", .kmh = measured, .in_pit_lane = true};
     if (too_fast) speeding = true;
-    if (too_fast && !ended && session == AC_SESSION_RACE) keep_verdict(announcer(SOUND_SPEEDING), penalty, offence);
+    if (too_fast && !ended && session == AC_SESSION_RACE)
+        keep_verdict(announcer(SOUND_SPEEDING), penalty, offence);
     seen_in_pits = entry_boxvale = true;
     if (!too_fast || ended) return;
 

@@ -156,8 +156,9 @@ void Wingtel::time_detection_lines(const Car& car, std::optional<double> from, d
     }
 }
 
-// A car that a frame which failed did not read is timed as that frame would have timed it, by where it was then
-// on its steady way from its last place: a car that passed the line just ahead of the local car keeps its gap.
+// A car that a frame which failed did not read is timed as that frame would have timed it, by where it was
+// then on its steady way from its last place: a car that passed the line just ahead of the local car keeps
+// its gap.
 double Wingtel::crossing_time(const Car& car, double from, double to, double line, double now) const {
     const std::optional<double> read_at = car.followed_at;
     if (!missed_time || !read_at || *read_at >= *missed_time || now <= *missed_time) return now;

@@ -71,7 +71,7 @@ struct DrsSession : DrsEnabling, IllegalUse {
     std::optional<double> place;         // of the local car as this frame read it, until it is placed there
     std::optional<double> missed_place;  // as a frame that failed before placing the car read it
     std::optional<double> field_time;    // when this frame times the field
-    std::optional<double> missed_time;   // when a frame that failed timed it, which may not have read every car
+    std::optional<double> missed_time;   // when a frame that failed timed it, perhaps not every car
 };
 
 // DRS control and its window. In a race the flap may be opened in an activation zone once DRS is enabled, by
