@@ -6,9 +6,10 @@ The car is set down where each verdict falls and stays there a few frames, so th
 again what a failed one could not; some events last a single frame. Each call into the host (`ac`, the clock, the
 context's services) after start-up is made to fail once, and so is each read of the telemetry and of a car's state
 in an update in which a verdict falls, and in the pit lane's update of its frame when the car passes into or out of
-the pits there; and each touch of every session's end and of each race's start, from its jump start's update on,
-alone and with the same read failing again in the next frame. test_robustness.py fails all reads of the context
-and the telemetry, to see that nothing crashes.
+the pits there, and each read of another car's state in DRS's update of the frame before one of its verdicts; and
+each touch of every session's end and of each race's start, from its jump start's update on, alone and with the
+same read failing again in the next frame. test_robustness.py fails all reads of the context and the telemetry, to
+see that nothing crashes.
 The error reaches the step's caller; as the host would, it leaves out the rest of that frame's calls, and the
 weekend goes on with the next frame.
 """
@@ -234,16 +235,17 @@ def finish(sim):
 
 def into_an_empty_ledger(sim):
     """A short race whose first penalty is for DRS before it is enabled. In one frame the driver passes the
-    detection line half a second behind another car and enters the activation zone, with the flap open: a
-    tolerated opening; then one too many in the frame that reaches the end of the zone. As the first, the ledger
-    reads the field for the laps to serve it. The race ends with it open, so its seconds are added to the final
-    time."""
+    detection line a frame behind another car and enters the activation zone, with the flap open: a tolerated
+    opening; then one too many in the frame that reaches the end of the zone. As the first, the ledger reads the
+    field for the laps to serve it. The race ends with it open, so its seconds are added to the final time."""
     yield from short_race(sim, 12)
     ahead = sim.cars[1]
     ahead.put(0.45, kmh=180)
     yield from at(sim, 0.1, frames=3)
-    ahead.put(0.505, kmh=180)
-    yield from at(sim, 0.1, frames=4)
+    for place in (0.49675, 0.498, 0.49925, 0.5005):  # on its way over the line, at 6.25 m a frame
+        ahead.put(place, kmh=180)
+        yield from at(sim, 0.1, frames=1)
+    ahead.put(0.50175, kmh=180)
     yield from at(sim, 0.56, frames=1, flap=1.0)
     yield from at(sim, 0.57, frames=1)
     yield checkpoint(sim)
@@ -441,6 +443,16 @@ def news_of(frame, answers):
         answers.get(frame + 1, {}).get(name) != answers[frame][name])
 
 
+def field_spots(number, operation, touches, kinds):
+    """The reads of the other cars' states in a step."""
+    names = tuple(name for name, _ in touches)
+    for touch, (name, arguments) in enumerate(touches):
+        kind = kind_of_spot(operation, number, names, touch)
+        if name in CAR_STATE_READS and arguments[0] != 0 and kind not in kinds:
+            kinds.add(kind)
+            yield Spot(number, touch, operation, names[:touch + 1], None)
+
+
 def passes_into_or_out_of_the_pits(sim):
     lane = sim.app.boxvale
     return (lane.in_boxvale, lane.in_pit_stop) != (lane.was_in_boxvale, lane.was_in_pit_stop)
@@ -450,12 +462,13 @@ def passes_into_or_out_of_the_pits(sim):
 def clean_run(track=SETTINGS["track"]):
     """The outcome, and the spots: the first host call of each kind, and the reads of each update in which a
     verdict falls, and of the pit lane's update in its frame when the car passes into or out of the pits there:
-    every rule reads the passage from it; and every touch of every session's end and of each race's start."""
+    every rule reads the passage from it; the reads of the other cars in DRS's update of the frame before one of
+    its verdicts; and every touch of every session's end and of each race's start."""
     spots, kinds, end_kinds = Spots([], [], []), set(), set()
     start, judged_start = None, False  # the first frame of a race whose clock runs; its jump start's update on
     answers, read_in_frame, verdict_steps = {}, set(), []  # answers and names read by frame; the verdicts' steps
     passages = {}  # the pit lane's step by frame, where the car passes into or out of the pits
-    start_steps = []
+    start_steps, drs_steps, field_steps = [], {}, []  # DRS's steps by frame; those in a frame before its verdict
     with started(track) as sim:
         verdicts = so_far(sim)
         for number, step in enumerate(weekend(sim)):
@@ -480,11 +493,18 @@ def clean_run(track=SETTINGS["track"]):
             if isinstance(step, Update) and so_far(sim) != verdicts and not judged_start:
                 verdict_steps += [passages.pop(step.frame)] if step.frame in passages else []
                 verdict_steps.append(this_step)
+                # DRS times the field in the frame before the one in which the driver passes a detection line.
+                if operation[1] == "Wingtel._ac_update" and step.frame - 1 in drs_steps:
+                    field_steps.append(drs_steps[step.frame - 1])
+            if operation[1] == "Wingtel._ac_update":
+                drs_steps[step.frame] = (number, operation, touches)
             read_in_frame.update(name for name, _ in touches)
             verdicts = so_far(sim)
         read_kinds = set()
         for number, operation, touches, frame, read_before in verdict_steps:
             spots.reads.extend(read_spots(number, operation, touches, frame, answers, read_before, read_kinds))
+        for number, operation, touches in field_steps:
+            spots.reads.extend(field_spots(number, operation, touches, read_kinds))
         for number, operation, touches, frame in start_steps:
             spots.ends_and_starts.extend(every_spot(number, operation, touches, end_kinds, news_of(frame, answers)))
         return outcome(sim), spots
