@@ -202,12 +202,13 @@ def safety_car(sim):
     yield from at(sim, 0.62)
 
 
-def chequered_flag(sim, position):
-    """The driver's chequered flag and the end of the race, which the server closes a moment later."""
+def chequered_flag(sim, position, closed_again=True):
+    """The driver's chequered flag and the end of the race, which the server may close again a moment later."""
     yield sim.app.pennrow._set_checkered_flag
     yield from hooks(sim, "_end_session")
     yield from at(sim, position, seconds=1)
-    yield from hooks(sim, "_end_session")
+    if closed_again:
+        yield from hooks(sim, "_end_session")
     yield from at(sim, position + 0.1, seconds=1)
 
 
@@ -237,7 +238,8 @@ def into_an_empty_ledger(sim):
     """A short race whose first penalty is for DRS before it is enabled. In one frame the driver passes the
     detection line a frame behind another car and enters the activation zone, with the flap open: a tolerated
     opening; then one too many in the frame that reaches the end of the zone. As the first, the ledger reads the
-    field for the laps to serve it. The race ends with it open, so its seconds are added to the final time."""
+    field for the laps to serve it. The race ends with it open, once, so its seconds are added to the final
+    time."""
     yield from short_race(sim, 12)
     ahead = sim.cars[1]
     ahead.put(0.45, kmh=180)
@@ -252,7 +254,7 @@ def into_an_empty_ledger(sim):
     yield from at(sim, 0.65, frames=1, flap=1.0)
     yield from at(sim, 0.7)
     yield checkpoint(sim)
-    yield from chequered_flag(sim, 0.8)
+    yield from chequered_flag(sim, 0.8, closed_again=False)
 
 
 def out_of_laps_at_the_flag(sim):
