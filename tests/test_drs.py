@@ -318,6 +318,20 @@ def test_the_order_to_disable_ends_a_wait_that_had_begun(race, field, waiting_fo
     assert not sim.drs.use_enabled
 
 
+def test_the_order_to_disable_holds_through_a_frame_that_fails(race):
+    """The order comes while enabling waits for the end of the zone; the next frame, out of it, fails after reading
+    the flap, and the one after judges that frame first."""
+    sim = race(2.4)
+    sim.drs._set_use_unenabled()
+    sim.car.put(0.5)
+    sim.advance(FRAME)
+    sim.app.boxvale._ac_update()
+    with unreadable(sim, "session"), pytest.raises(OSError):
+        sim.drs._ac_update()
+    sim.drive_laps(1)
+    assert (sim.drs.use_enabled, sim.drs.new_min_laps_enabled) == (False, None)
+
+
 # The gap rule
 
 @pytest.mark.parametrize("lines", [BACK_STRAIGHT, MAIN_STRAIGHT, (0.9999, 0.02, 0.08), (0, 0.02, 0.08)])
@@ -376,6 +390,19 @@ def test_a_frame_that_fails_at_the_line_loses_no_crossing(race, place, host_call
     with failing(sim, host_call, car_id), pytest.raises(OSError):
         sim.frame()
     assert light_at(sim, 0.36) == "green"
+
+
+@pytest.mark.parametrize("host_call", ["isConnected", "getCarState", "isCarInPitline", "isCarInPit",
+                                       "_get_lap_completed"])
+def test_a_car_that_a_failing_frame_did_not_read_at_the_line_keeps_its_gap(race, host_call):
+    """The car ahead passes the line in the frame that fails on it, the local car in the next one."""
+    sim = race(5.28, 5.2805)
+    sim.drive_to(0.2985)
+    with failing(sim, host_call, 1), pytest.raises(OSError):
+        sim.frame()
+    assert light_at(sim, 0.36) == "green"
+    sim.open_flap(2)
+    assert (sim.chat, sim.app.penalties.penalties) == ([], [])
 
 
 @pytest.mark.parametrize("away", [{"connected": False}, {"in_pit_lane": True}])

@@ -6,7 +6,10 @@ The car is set down where each verdict falls and stays there a few frames, so th
 again what a failed one could not; some events last a single frame. Each call into the host (`ac`, the clock, the
 context's services) after start-up is made to fail once, and so is each read of the telemetry and of a car's state
 in an update in which a verdict falls, and in the pit lane's update of its frame when the car passes into or out of
-the pits there; test_robustness.py fails all reads of the context and the telemetry, to see that nothing crashes.
+the pits there, and each read of another car's state in DRS's update of the frame before one of its verdicts; and
+each touch of every session's end and of each race's start, from its jump start's update on, alone and with the
+same read failing again in the next frame. test_robustness.py fails all reads of the context and the telemetry, to
+see that nothing crashes.
 The error reaches the step's caller; as the host would, it leaves out the rest of that frame's calls, and the
 weekend goes on with the next frame.
 """
@@ -139,7 +142,8 @@ def start(sim):
     sim.graphics.flag, sim.lap_began = NO_FLAG, sim.now
     for place, car in enumerate(sim.cars[1:]):
         car.put(0.02 + 0.01 * place, kmh=180)
-    yield from at(sim, 0.001, kmh=12)
+    yield from at(sim, 0.001, frames=1, kmh=12)  # the start signal
+    yield from at(sim, 0.002, kmh=40)  # and away, faster in each frame
 
 
 def pit_lane(sim, laps, kmh=80, box_seconds=0):
@@ -198,12 +202,13 @@ def safety_car(sim):
     yield from at(sim, 0.62)
 
 
-def chequered_flag(sim, position):
-    """The driver's chequered flag and the end of the race, which the server closes a moment later."""
+def chequered_flag(sim, position, closed_again=True):
+    """The driver's chequered flag and the end of the race, which the server may close again a moment later."""
     yield sim.app.pennrow._set_checkered_flag
     yield from hooks(sim, "_end_session")
     yield from at(sim, position, seconds=1)
-    yield from hooks(sim, "_end_session")
+    if closed_again:
+        yield from hooks(sim, "_end_session")
     yield from at(sim, position + 0.1, seconds=1)
 
 
@@ -231,23 +236,25 @@ def finish(sim):
 
 def into_an_empty_ledger(sim):
     """A short race whose first penalty is for DRS before it is enabled. In one frame the driver passes the
-    detection line half a second behind another car and enters the activation zone, with the flap open: a
-    tolerated opening; then one too many in the frame that reaches the end of the zone. As the first, the ledger
-    reads the field for the laps to serve it. The race ends with it open, so its seconds are added to the final
+    detection line a frame behind another car and enters the activation zone, with the flap open: a tolerated
+    opening; then one too many in the frame that reaches the end of the zone. As the first, the ledger reads the
+    field for the laps to serve it. The race ends with it open, once, so its seconds are added to the final
     time."""
     yield from short_race(sim, 12)
     ahead = sim.cars[1]
     ahead.put(0.45, kmh=180)
-    yield from at(sim, 0.1, frames=1)
-    ahead.put(0.505, kmh=180)
-    yield from at(sim, 0.1, frames=4)
+    yield from at(sim, 0.1, frames=3)
+    for place in (0.49675, 0.498, 0.49925, 0.5005):  # on its way over the line, at 6.25 m a frame
+        ahead.put(place, kmh=180)
+        yield from at(sim, 0.1, frames=1)
+    ahead.put(0.50175, kmh=180)
     yield from at(sim, 0.56, frames=1, flap=1.0)
     yield from at(sim, 0.57, frames=1)
     yield checkpoint(sim)
     yield from at(sim, 0.65, frames=1, flap=1.0)
     yield from at(sim, 0.7)
     yield checkpoint(sim)
-    yield from chequered_flag(sim, 0.8)
+    yield from chequered_flag(sim, 0.8, closed_again=False)
 
 
 def out_of_laps_at_the_flag(sim):
@@ -273,9 +280,32 @@ def out_of_laps_at_the_flag(sim):
     yield from chequered_flag(sim, 0.6)
 
 
+def disabled_while_waiting(sim):
+    """A short race that the driver leads into the lap from which DRS is enabled, in an activation zone, where
+    enabling waits for its end; meanwhile the server disables DRS."""
+    yield from short_race(sim, 5)
+    yield from at(sim, 0.1)
+    yield from at(sim, 0.6, laps=int(sim.app.wingtel.new_min_laps_enabled))
+    yield sim.app.wingtel._set_use_unenabled
+    yield from at(sim, 0.7)
+    yield from at(sim, 0.8)
+    yield checkpoint(sim)
+
+
+def disqualified_for_speeding(sim):
+    """A short race whose pit entry at 150 km/h disqualifies the driver."""
+    yield from short_race(sim, 3)
+    yield from at(sim, 0.945)
+    yield from at(sim, 0.951, frames=1, kmh=150, in_pit_lane=True)
+    yield from at(sim, 0.96, kmh=60, in_pit_lane=True)
+    yield from at(sim, 0.0395, laps=1, kmh=60, in_pit_lane=True)
+    yield from at(sim, 0.1)
+    yield checkpoint(sim)
+
+
 def weekend(sim):
     chapters = (practice, qualify, start, offend, serve, safety_car, finish, into_an_empty_ledger,
-                out_of_laps_at_the_flag)
+                out_of_laps_at_the_flag, disabled_while_waiting, disqualified_for_speeding)
     return itertools.chain.from_iterable(chapter(sim) for chapter in chapters)
 
 
@@ -305,8 +335,8 @@ def state(sim):
         "invalid lap": (app.cutting.invalid_qualify_lap, app.cutting.qualify_penalty),
         "best lap": (app.cutting.best_qualify_time_ok, app.cutting.best_qualify_lap_ok),
         "safety car": (app.safety_car.race_safety_car, app.safety_car.show_pacemond, app.safety_car.green_flag),
-        "drs": (app.wingtel.use_enabled, app.wingtel.use_unenabled_sc, app.wingtel.drsPenAwarded,
-                [zone.use_enabled for zone in app.wingtel.cars_list[0].drs_zones_list]),
+        "drs": (app.wingtel.use_enabled, app.wingtel.new_min_laps_enabled, app.wingtel.use_unenabled_sc,
+                app.wingtel.drsPenAwarded, [zone.use_enabled for zone in app.wingtel.cars_list[0].drs_zones_list]),
         "flag": sim.shown("Flag"),
         "penalty window": RUNNING.sub("", " | ".join(sim.shown("Penalty"))),
         "spoiled laps": sorted(sim.spoiled_laps),
@@ -329,9 +359,10 @@ def outcome(sim):
 
 # Striking at one host call, or at one read of the telemetry where a verdict falls
 
-# `touch` counts the step's reads of the telemetry too; `names`: the step's touches up to this one.
-Spot = namedtuple("Spot", "step touch operation names line")
-Spots = namedtuple("Spots", "calls reads")
+# `touch` counts the step's reads of the telemetry too; `names`: the step's touches up to this one. With `again`,
+# the first touch of the same name in the next frame fails too.
+Spot = namedtuple("Spot", "step touch operation names line again", defaults=[False])
+Spots = namedtuple("Spots", "calls reads ends_and_starts")
 # The host's answers on a car, which the field's rules read as the local car's rules read the telemetry.
 CAR_STATE_READS = {"getCarState", "isConnected", "isCarInPitline", "isCarInPit"}
 
@@ -389,6 +420,41 @@ def read_spots(number, operation, touches, frame, answers, read_before, kinds):
         read.add(name)
 
 
+# The telemetry's pages, which fail as the first read of a field on them does.
+PAGES = {"physics", "graphics", "static"}
+
+
+def every_spot(number, operation, touches, kinds, is_news=lambda name: False):
+    """Each touch of a step but a page and the frame's news, as it is and, for a read, with the same read failing in
+    the next frame too, where the rules catch up with what the failed one could not do."""
+    names = tuple(name for name, _ in touches)
+    for touch, (name, arguments) in enumerate(touches):
+        kind = kind_of_spot(operation, number, names, touch)
+        if name not in PAGES and not is_news(name) and kind not in kinds:
+            kinds.add(kind)
+            line = "".join(arguments) if name == "_add_message" else None
+            yield Spot(number, touch, operation, names[:touch + 1], line)
+            if arguments is None or name in CAR_STATE_READS:
+                yield Spot(number, touch, operation, names[:touch + 1], line, again=True)
+
+
+def news_of(frame, answers):
+    """What the next frame answers otherwise, and no rule can have again; but the race clock, of which the rules
+    read that it runs."""
+    return lambda name: name != "iCurrentTime" and name in answers[frame] and (
+        answers.get(frame + 1, {}).get(name) != answers[frame][name])
+
+
+def field_spots(number, operation, touches, kinds):
+    """The reads of the other cars' states in a step."""
+    names = tuple(name for name, _ in touches)
+    for touch, (name, arguments) in enumerate(touches):
+        kind = kind_of_spot(operation, number, names, touch)
+        if name in CAR_STATE_READS and arguments[0] != 0 and kind not in kinds:
+            kinds.add(kind)
+            yield Spot(number, touch, operation, names[:touch + 1], None)
+
+
 def passes_into_or_out_of_the_pits(sim):
     lane = sim.app.boxvale
     return (lane.in_boxvale, lane.in_pit_stop) != (lane.was_in_boxvale, lane.was_in_pit_stop)
@@ -398,30 +464,51 @@ def passes_into_or_out_of_the_pits(sim):
 def clean_run(track=SETTINGS["track"]):
     """The outcome, and the spots: the first host call of each kind, and the reads of each update in which a
     verdict falls, and of the pit lane's update in its frame when the car passes into or out of the pits there:
-    every rule reads the passage from it."""
-    spots, kinds = Spots([], []), set()
+    every rule reads the passage from it; the reads of the other cars in DRS's update of the frame before one of
+    its verdicts; and every touch of every session's end and of each race's start."""
+    spots, kinds, end_kinds = Spots([], [], []), set(), set()
+    start, judged_start = None, False  # the first frame of a race whose clock runs; its jump start's update on
     answers, read_in_frame, verdict_steps = {}, set(), []  # answers and names read by frame; the verdicts' steps
     passages = {}  # the pit lane's step by frame, where the car passes into or out of the pits
+    start_steps, drs_steps, field_steps = [], {}, []  # DRS's steps by frame; those in a frame before its verdict
     with started(track) as sim:
         verdicts = so_far(sim)
         for number, step in enumerate(weekend(sim)):
             operation, touches = (function_of(step).__module__, function_of(step).__qualname__), []
             if isinstance(step, Update) and step.frame not in answers:
                 answers[step.frame], read_in_frame = fields(sim), set()
+                if start == "awaited" and sim.graphics.session == RACE and sim.graphics.iCurrentTime > 0:
+                    start = step.frame
+            start = "awaited" if operation[1].endswith("._new_session") else start
             with tapped(sim, lambda name, arguments: touches.append((name, arguments)), telemetry=True):
                 step()
             spots.calls.extend(call_spots(number, operation, sim.graphics.session, touches, kinds))
+            judged_start = getattr(step, "frame", None) == start and (
+                judged_start or operation[1] == "Launchet._ac_update")
+            if operation[1].endswith("._end_session"):
+                spots.ends_and_starts.extend(every_spot(number, operation, touches, end_kinds))
+            start_steps += [(number, operation, touches, step.frame)] if judged_start else []
             this_step = (number, operation, touches, getattr(step, "frame", None), set(read_in_frame))
             if operation[1] == "Boxvale._ac_update" and passes_into_or_out_of_the_pits(sim):
                 passages[step.frame] = this_step
-            if isinstance(step, Update) and so_far(sim) != verdicts:
+            # The start's own verdict is swept with the start.
+            if isinstance(step, Update) and so_far(sim) != verdicts and not judged_start:
                 verdict_steps += [passages.pop(step.frame)] if step.frame in passages else []
                 verdict_steps.append(this_step)
+                # DRS times the field in the frame before the one in which the driver passes a detection line.
+                if operation[1] == "Wingtel._ac_update" and step.frame - 1 in drs_steps:
+                    field_steps.append(drs_steps[step.frame - 1])
+            if operation[1] == "Wingtel._ac_update":
+                drs_steps[step.frame] = (number, operation, touches)
             read_in_frame.update(name for name, _ in touches)
             verdicts = so_far(sim)
         read_kinds = set()
         for number, operation, touches, frame, read_before in verdict_steps:
             spots.reads.extend(read_spots(number, operation, touches, frame, answers, read_before, read_kinds))
+        for number, operation, touches in field_steps:
+            spots.reads.extend(field_spots(number, operation, touches, read_kinds))
+        for number, operation, touches, frame in start_steps:
+            spots.ends_and_starts.extend(every_spot(number, operation, touches, end_kinds, news_of(frame, answers)))
         return outcome(sim), spots
 
 
@@ -436,13 +523,34 @@ def struck_run(spot, track):
             if next(touches) == spot.touch:
                 raise HostFailure(name)
         struck = next(steps)
+        next_frame = getattr(struck, "frame", sim.frames) + 1
         try:
             with tapped(sim, strike, telemetry=True):
                 struck()
         except HostFailure:
             steps = (step for step in steps if not is_in_frame(step, struck))
+            if spot.again:
+                steps = struck_again(sim, steps, spot.names[-1], next_frame)
         play(steps)
         return outcome(sim)
+
+
+def struck_again(sim, steps, name, frame):
+    """The steps, in whose frame the first touch of the name fails too."""
+    struck = None
+    for step in steps:
+        if struck is None and isinstance(step, Update) and step.frame == frame:
+            try:
+                with tapped(sim, lambda touched, _: touched == name and fail(touched), telemetry=True):
+                    step()
+            except HostFailure:
+                struck = step
+        elif not is_in_frame(step, struck):
+            yield step
+
+
+def fail(name):
+    raise HostFailure(name)
 
 
 def is_in_frame(step, update):
@@ -468,7 +576,7 @@ def test_the_weekend_has_its_verdicts():
     moments = [lambda each: each["disqualified"], lambda each: each["spoiled laps"],
                lambda each: each["invalid lap"][0], lambda each: each["safety car"][1],
                lambda each: "BlueFlag" in each["flag"], lambda each: "Retake!" in each["penalty window"],
-               lambda each: each["drs"][2]]
+               lambda each: each["drs"][3]]
     assert [any(map(moment, clean["checkpoints"])) for moment in moments] == [True] * len(moments)
 
 
@@ -491,6 +599,13 @@ def test_one_failing_host_call_changes_no_verdict(share):
 def test_one_failing_read_of_the_telemetry_where_a_verdict_falls_changes_no_verdict(share):
     _, spots = clean_run()
     assert (len(spots.reads) > share, changed_by(spots.reads[share::SHARES])) == (True, [])
+
+
+@pytest.mark.parametrize("share", range(SHARES))
+def test_one_failing_touch_of_a_session_end_or_a_race_start_changes_no_verdict(share):
+    """Also when the same read fails in the next frame."""
+    _, spots = clean_run()
+    assert (len(spots.ends_and_starts) > share, changed_by(spots.ends_and_starts[share::SHARES])) == (True, [])
 
 
 def test_a_failing_host_call_of_the_pit_lane_changes_no_verdict_where_the_lane_is_learned():

@@ -122,6 +122,20 @@ def test_a_speed_that_cannot_be_read_at_the_signal_leaves_the_verdict_to_the_nex
     assert queue(sim) == [("Jump start", 0)]
 
 
+@pytest.mark.parametrize("touch", ["iCurrentTime", "graphics"])
+def test_a_start_whose_clock_cannot_be_read_is_judged_at_the_speed_of_its_own_frame(grid, touch):
+    sim = grid()
+    sim.graphics.flag = PENALTY_FLAG
+    sim.frame()
+    sim.graphics.flag, sim.car.kmh, sim.lap_began = NO_FLAG, 22, sim.now
+    sim.advance(FRAME)
+    with unreadable(sim, touch), pytest.raises(OSError):
+        sim.app.launchet._ac_update()
+    sim.car.kmh = 144
+    sim.frame()
+    assert (queue(sim), sim.chat[:1]) == ([("Jump start", 5)], ["KQ_Stop & go 5 sec. for jump start 22 Km/h"])
+
+
 def test_a_verdict_that_fails_half_way_is_not_given_again(grid):
     sim = grid()
     sim.context.sound.names.clear()
@@ -156,3 +170,18 @@ def test_a_verdict_that_fails_half_way_still_ends_the_start_hold(grid):
         sim.jump_start(120)
     sim.frame()
     assert (queue(sim), sim.app.penalties._get_launchet_checked()) == ([("Cutting", 0)], True)
+
+
+def test_a_disqualification_is_kept_before_it_is_told_and_told_until_the_server_hears_of_it(grid):
+    """The ledger keeps it, so that the flag adds nothing to a time that no longer counts; and its lines go out
+    again in a later frame until its command has gone."""
+    sim = grid()
+    sim.app.penalties._add_new_time(5, "Cutting", "cut", None)
+    with failing(sim, "_add_message", "KQ>"), pytest.raises(OSError):
+        sim.jump_start(120)
+    sim.frame()
+    sim.app.end_session()
+    sim.frame()
+    text = "Disqualified for jump start 120 Km/h"
+    lines = ["KQ_" + text, "KQ+" + text, "KQ>Disqualified"]
+    assert (sim.app.penalties._disqualified, sim.chat) == (True, lines[:2] + lines)

@@ -82,6 +82,29 @@ def test_the_top_rung_disqualifies(on_track):
     assert (sim.app.notarel.warning_texts, sim.context.important_messages_list) == ([[text, True, None]], [])
 
 
+@pytest.mark.parametrize("touch, arguments, told_before", [
+    ("_add_message", ("KQ_",), 0),
+    ("_add_message", ("KQ>",), 2),
+    ("_get_lap_completed", (), 0),
+])
+def test_a_disqualification_is_kept_before_it_is_told_and_told_until_the_server_hears_of_it(on_track, touch,
+                                                                                           arguments, told_before):
+    """The ledger keeps it, so that the flag adds nothing to a time that no longer counts; and its lines go out
+    again in a later frame until its command has gone."""
+    sim = on_track()
+    sim.app.penalties._add_new_time(5, "Cutting", "cut", None)
+    sim.drive_to(0.95)
+    sim.car.in_pit_lane, sim.car.kmh = True, 200
+    with failing(sim, touch, *arguments), pytest.raises(OSError):
+        sim.frame()
+    sim.leave_pit_lane()
+    sim.app.end_session()
+    sim.frame()
+    text = "Disqualified for speeding 200 Km/h"
+    lines = [f"KQ_{text} on lap 3", "KQ+" + text, "KQ>Disqualified"]
+    assert (sim.app.penalties._disqualified, sim.chat) == (True, lines[:told_before] + lines)
+
+
 def test_a_pit_entry_off_the_lap_is_learned_and_judged(on_track):
     """As one that is not understood is: read as it is, no entry would ever be judged."""
     sim = on_track(pit_lane={**PIT_LANE, "Start_Spline_Position": 95})

@@ -27,6 +27,7 @@ void Speeding::_ac_update() {
 
     if (hide_haskin && has_left_approach(graphics)) hide_haskin = false;
     if (!hide_haskin && is_in_no_entry_area(graphics)) hide_haskin = true;
+    if (untold_disqualification) tell_disqualification();
 }
 
 // The verdict goes by the whole km/h that the driver is shown. Until it is kept, the next frame judges the
@@ -45,7 +46,7 @@ void Speeding::judge_entry(const Graphics& graphics) {
         .cause_code = PENALTY_CAUSE_SPEEDING, .name = "speeding", .kmh = measured, .in_pit_lane = true};
     if (too_fast) speeding = true;
     if (too_fast && !ended && session == AC_SESSION_RACE)
-        announcer(SOUND_SPEEDING).enter_in_ledger(penalty, offence);
+        keep_verdict(announcer(SOUND_SPEEDING), penalty, offence);
     seen_in_pits = entry_boxvale = true;
     if (!too_fast || ended) return;
 
@@ -53,10 +54,17 @@ void Speeding::judge_entry(const Graphics& graphics) {
     announce(session, penalty, offence);
 }
 
+void Speeding::tell_disqualification() {
+    const auto [penalty, untold] = untold_disqualification.value();
+    Offence offence = untold;
+    offence.lap = online_obj.cars_list().local_lap_number();
+    tell_verdict(announcer(SOUND_SPEEDING), penalty, offence);
+}
+
 // Only a race has penalties.
-void Speeding::announce(Int session, const Penalty& penalty, const Offence& offence) const {
+void Speeding::announce(Int session, const Penalty& penalty, const Offence& offence) {
     if (session == AC_SESSION_RACE) {
-        announcer(SOUND_SPEEDING).announce(penalty, offence);
+        tell_verdict(announcer(SOUND_SPEEDING), penalty, offence);
     } else {
         const std::string warning = fill_in("Speeding {0} Km/h", *offence.kmh);
         const bool qualifying = session == AC_SESSION_QUALIFY;

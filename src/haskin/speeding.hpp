@@ -34,7 +34,10 @@ public:
     // speeding.cpp
     void _ac_update();
 
-    void _new_session() { SpeedingSession::operator=({}); }
+    void _new_session() {
+        SpeedingSession::operator=({});
+        untold_disqualification.reset();
+    }
     void _end_session() { session_ended = true; }
     bool _get_new_speeding() const { return speeding && !was_speeding; }
     bool _get_enabled() const { return enabled; }
@@ -63,7 +66,8 @@ private:
     void log_settings() const;
 
     void judge_entry(const Graphics& graphics);
-    void announce(Int session, const Penalty& penalty, const Offence& offence) const;
+    void announce(Int session, const Penalty& penalty, const Offence& offence);
+    void tell_disqualification();
     bool has_left_approach(const Graphics& graphics) const;
     bool is_in_no_entry_area(const Graphics& graphics) const;
 };

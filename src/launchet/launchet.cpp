@@ -54,15 +54,22 @@ RuleAnswer Launchet::_rule_answer() const {
     return answer_of("the jump start", true, {}, true, penalties);
 }
 
+// Once the flag has been seen, the speed is read before the clock: a frame whose clock cannot be read may be
+// the signal's, and its speed is kept until a clock is read.
 void Launchet::_ac_update() {
     // A verdict that failed half-way still ends the start hold, a frame late.
-    if (launchet) return release_held_penalties();
+    if (launchet) {
+        release_held_penalties();
+        return tell_untold_disqualification(announcer(SOUND_LAUNCHET));
+    }
+    if (temp_launchet && !speed_at_signal) speed_at_signal = sim_info.physics().speedKmh();
     const Graphics graphics = sim_info.graphics();
     const bool clock_runs = graphics.iCurrentTime() > 0;
     if (!clock_runs) {
+        speed_at_signal.reset();
         if (!temp_launchet && is_flagged_on_the_grid(graphics)) temp_launchet = true;
     } else if (temp_launchet) {
-        penalise_jump_start();
+        penalise_jump_start(speed_at_signal.value());
         release_held_penalties();
     } else if (graphics.is_race()) {
         release_held_penalties();
@@ -71,15 +78,16 @@ void Launchet::_ac_update() {
 
 // The ladder goes by the exact speed; only the texts round it. A speed that cannot be read leaves the verdict
 // to the next frame. A start after a red flag is judged by nobody.
-void Launchet::penalise_jump_start() {
-    const double kmh = sim_info.physics().speedKmh();
+void Launchet::penalise_jump_start(double kmh) {
     const bool stopped = penalties.racing_ended();
     const Penalty penalty = ladder.penalty_for(kmh);
     Offence offence{.cause_code = PENALTY_CAUSE_LAUNCHET, .name = "jump start", .kmh = rounded(kmh)};
     if (penalty.code != DISQUALIFYING) offence.laps_to_serve = laps_to_serve();
+    if (!stopped) keep_verdict(announcer(SOUND_LAUNCHET), penalty, offence);
     launchet = true;
     temp_launchet = false;
-    if (!stopped) announcer(SOUND_LAUNCHET).penalise(penalty, offence);
+    speed_at_signal.reset();
+    if (!stopped) tell_verdict(announcer(SOUND_LAUNCHET), penalty, offence);
 }
 
 // A jump start is to be served early, and a lap earlier still where laps are not counted at the line.

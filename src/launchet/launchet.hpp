@@ -20,7 +20,11 @@ public:
 
     void _ac_main();
     void _read_settings();
-    void _new_session() { temp_launchet = launchet = false; }
+    void _new_session() {
+        temp_launchet = launchet = false;
+        speed_at_signal.reset();
+        untold_disqualification.reset();
+    }
     void _ac_update();
     std::string _get_penalty_list_desc() const { return ladder.description(); }
     RuleAnswer _rule_answer() const;
@@ -32,7 +36,9 @@ public:
     bool launchet = false;       // this session's start has been judged a jump start
 
 private:
-    void penalise_jump_start();
+    std::optional<double> speed_at_signal;  // km/h, read before the clock of a frame that may be the signal's
+
+    void penalise_jump_start(double kmh);
     Int laps_to_serve() const;
     void release_held_penalties() const;
 };

@@ -33,6 +33,7 @@ void Car::_initialize() {
     model.reset();
     safety_car.reset();
     norm_pos.reset();
+    followed_at.reset();
     in_boxvale.reset();
     for (const auto& state : drs_zones_list) state->_initialize();
 }

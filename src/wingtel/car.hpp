@@ -45,7 +45,8 @@ struct Car {
     std::optional<std::string> model;
     std::optional<bool> safety_car;
     std::optional<double> norm_pos;
-    std::optional<bool> in_boxvale;  // in the pit lane or its box
+    std::optional<double> followed_at;  // when `norm_pos` was read
+    std::optional<bool> in_boxvale;     // in the pit lane or its box
     const std::vector<py::Ref<DRS_Zone>> drs_zones_list;
 };
 

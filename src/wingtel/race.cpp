@@ -1,8 +1,17 @@
 // The frame: following the field over the detection lines, and the local car through the zones.
+#include "core/lap.hpp"
 #include "host/library.hpp"
 #include "wingtel.hpp"
 
 namespace marvessa {
+namespace {
+
+// From one place to a later one, across the line too.
+double way_along(double from, double to) {
+    return to >= from ? to - from : to + 1 - from;
+}
+
+}  // namespace
 
 // The flap may be open for a single frame, so it is read first, and with it where the pit lane saw the car in
 // this frame. What a frame read and did not get to judge is judged in the next one, before that frame's own.
@@ -12,14 +21,15 @@ void Wingtel::_ac_update() {
     if (!missed_flap) {
         missed_flap = flap;
         missed_place = place;
+        missed_time = field_time;
     }
-    flap = place = std::nullopt;
+    flap = place = field_time = std::nullopt;
     if (!end_session) {
         frame_flap();
         place = boxvale.car_normalized_position();
     }
     sim_info.graphics().is_race() ? _ac_update_race() : mirror_simulator();
-    flap = missed_flap = place = missed_place = std::nullopt;
+    flap = missed_flap = place = missed_place = missed_time = std::nullopt;
 }
 
 double Wingtel::frame_flap() {
@@ -56,6 +66,7 @@ void Wingtel::_ac_update_race() {
     obey_server();
 
     const double now = wall_clock();
+    field_time = now;
     for (Int id = 0; const auto car = car_with_id(id); ++id) follow(*car, now);
 
     const auto local_car = car_with_id(LOCAL_CAR);
@@ -68,13 +79,14 @@ void Wingtel::_ac_update_race() {
 
 // A frame that failed after reading the flap is judged where it read the local car, before the car moves on:
 // the flap, and a pass over a detection line on the way there. A frame that failed before it placed the car
-// there has it placed now.
+// there has it placed now. The server's orders that stood in that frame hold for it.
 void Wingtel::judge_missed_frame() {
     const double flap_read = missed_flap.value();  // copied, since a call into the host may call back
     const std::optional<double> place_read = missed_place;
     const auto local_car = car_with_id(LOCAL_CAR);
     if (!first_ac_update && local_car) {
-        if (place_read) follow(*local_car, wall_clock(), place_read);
+        obey_server();
+        if (place_read) follow(*local_car, missed_time ? *missed_time : wall_clock(), place_read);
         if ((*local_car)->norm_pos) judge(*local_car, flap_read);
     }
     missed_flap = missed_place = std::nullopt;
@@ -115,6 +127,7 @@ void Wingtel::follow(const CarRef& car, double now, std::optional<double> read_p
     if (in_pits && !was_in_pits) car->_set_in_boxvale();
     if (!in_pits && was_in_pits) car->in_boxvale = false;
     if (!in_pits) time_detection_lines(*car, timed_from, position, now, lap);
+    car->followed_at = now;
 }
 
 void Wingtel::follow_connection(const CarRef& car) const {
@@ -137,9 +150,20 @@ void Wingtel::time_detection_lines(const Car& car, std::optional<double> from, d
                                    std::optional<Int> lap) const {
     for (const auto& state : car.drs_zones_list) {
         state->cross_detec_now = false;
-        if (from && lap && passes_line(*from, to, zone_of(*state).detection))
-            state->_set_crossing_detection(now, *lap);
+        const double line = zone_of(*state).detection;
+        if (from && lap && passes_line(*from, to, line))
+            state->_set_crossing_detection(crossing_time(car, *from, to, line, now), *lap);
     }
+}
+
+// A car that a frame which failed did not read is timed as that frame would have timed it, by where it was
+// then on its steady way from its last place: a car that passed the line just ahead of the local car keeps
+// its gap.
+double Wingtel::crossing_time(const Car& car, double from, double to, double line, double now) const {
+    const std::optional<double> read_at = car.followed_at;
+    if (!missed_time || !read_at || *read_at >= *missed_time || now <= *missed_time) return now;
+    const double share = (*missed_time - *read_at) / (now - *read_at);
+    return passes_line(from, lap_after(from, way_along(from, to) * share), line) ? *missed_time : now;
 }
 
 // Where activation zones overlap, the first of the document is the one that counts.

@@ -72,6 +72,8 @@ struct DrsSession : DrsEnabling, IllegalUse {
     std::optional<double> missed_flap;   // as a frame that failed before its verdict read it
     std::optional<double> place;         // of the local car as this frame read it, until it is placed there
     std::optional<double> missed_place;  // as a frame that failed before placing the car read it
+    std::optional<double> field_time;    // when this frame times the field
+    std::optional<double> missed_time;   // when a frame that failed timed it, perhaps not every car
 };
 
 // DRS control and its window. In a race the flap may be opened in an activation zone once DRS is enabled, by
@@ -171,6 +173,7 @@ private:
     bool passes_detection_line(std::optional<double> from, double to) const;
     void time_detection_lines(const Car& car, std::optional<double> from, double to, double now,
                               std::optional<Int> lap) const;
+    double crossing_time(const Car& car, double from, double to, double line, double now) const;
     void judge_missed_frame();
     void judge(const CarRef& car, double flap);
     void update_permission(const CarRef& car, DRS_Zone& state) const;

@@ -26,7 +26,8 @@ void Announcer::report(std::string_view warning, std::string_view information) c
 }
 
 void Announcer::enter_in_ledger(const Penalty& penalty, const Offence& offence) const {
-    if (penalty.code == DISQUALIFYING) return;  // the server side acts on the chat command
+    // The server side acts on the chat command; the ledger keeps the verdict before it is told.
+    if (penalty.code == DISQUALIFYING) return penalties._set_disqualified();
     const std::string_view cause = cause_text(offence.cause_code);
     const CauseParameters parameters = offence.kmh ? std::vector{to_text(*offence.kmh)} : CauseParameters();
     if (penalty.code == TIME_PENALTY) {

@@ -118,6 +118,7 @@ struct LedgerView : py::Object {
         call("_add_new_time"_name, seconds, cause, cause_code, parameters);
     }
 
+    void _set_disqualified() const { call("_set_disqualified"_name); }
     bool _get_launchet_checked() const { return call<bool>("_get_launchet_checked"_name); }
     void _set_launchet_checked() const { call("_set_launchet_checked"_name); }
     Int _get_laps_to_take() const { return call<Int>("_get_laps_to_take"_name); }
