@@ -855,7 +855,8 @@ def test_an_end_whose_session_cannot_be_read_is_settled_in_the_next_frame_that_c
                                                                            f"{5 + not_taken}")
 
 
-# The lines go out again until the last has gone; the sound is not worth them.
+# The lines go out again in the ledger's next frame until the last has gone, and only then; the sound is not
+# worth them.
 @pytest.mark.parametrize("function, arguments, said_again", [
     ("_add_message", ("KQ+",), FINAL_TIME), ("_play_sound", (), [])])
 def test_a_failing_message_keeps_the_seconds_at_the_flag_until_they_are_announced(race, function, arguments,
@@ -865,11 +866,12 @@ def test_a_failing_message_keeps_the_seconds_at_the_flag_until_they_are_announce
     sim.app.penalties._add_new_time(5, "Cutting", "cut", None)
     with failing(sim, function, *arguments), pytest.raises(OSError):
         sim.app.end_session()
-    sim.frame()
-    assert sim.shown("Penalty") == ["+ 25 sec."]
     sim.chat.take()
+    sim.frame()
+    assert (sim.chat.take(), sim.shown("Penalty")) == (said_again, ["+ 25 sec."])
     sim.app.end_session()
-    assert sim.chat == said_again
+    sim.frame()
+    assert sim.chat == []
 
 
 # The server's correction of the ledger does not lift the red flag.

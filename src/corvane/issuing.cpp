@@ -75,7 +75,7 @@ void Penalties::add_time(Number seconds) {
         tot_time_penalty += seconds;
         return;
     }
-    retell_final_time({final_time->time_seconds + seconds, final_time->not_taken_seconds});
+    record_final_time({final_time->time_seconds + seconds, final_time->not_taken_seconds});
 }
 
 void Penalties::_add_end_race_time_penalty(Number seconds) {
@@ -88,7 +88,6 @@ void Penalties::_add_end_race_time_penalty(Number seconds) {
 void Penalties::convert_after_end() {
     if (!end_session_set) return;
     convert_open_penalties();
-    final_time_after_end = unannounced_final_time.has_value();
 }
 
 // It replaces the time penalties' total; after the flag, only their part of the final time.
@@ -98,7 +97,7 @@ void Penalties::_add_new_time_last_driver(Number seconds) {
         tot_time_penalty = seconds;
         return convert_after_end();
     }
-    retell_final_time({seconds, final_time->not_taken_seconds});
+    record_final_time({seconds, final_time->not_taken_seconds});
 }
 
 Int Penalties::_compute_laps_to_take_new() const {

@@ -30,7 +30,7 @@ bool is_rolled_back(double point, double last_position, double position, bool wa
 void Penalties::_ac_update() {
     const Graphics graphics = sim_info.graphics();
     // An end left unsettled is settled in the first frame that can read it, before any lap of it counts.
-    if (settle_end()) final_time_after_end = unannounced_final_time.has_value();
+    settle_end();
     // Only a race has a start to judge.
     if (!launchet_checked && !graphics.is_race()) _set_launchet_checked();
     // Under a red flag the ledger stands still; what is open at the end becomes seconds.
@@ -43,7 +43,7 @@ void Penalties::_ac_update() {
         follow_pass(lap, position);
     }
     announce_disqualification();
-    if (final_time_after_end) tell_final_time();
+    tell_final_time();
     keep_cockpit_camera();
 }
 

@@ -61,7 +61,6 @@ struct LedgerEntries {
     Number tot_time_penalty;
     std::optional<FinalTime> final_time;              // what the flag added, by kind, once it is recorded
     std::optional<FinalTime> unannounced_final_time;  // recorded at the flag, until its lines are out
-    bool final_time_after_end = false;  // it was recorded after the end, and is told in the next frame
     bool end_session = false;
 };
 
@@ -212,12 +211,11 @@ private:
 
     void read_serving_rules(const SettingsReading& rules);
     void wipe_session();
-    bool settle_end();
+    void settle_end();
     void convert_open_penalties();
     void convert_after_end();
     void add_time(Number seconds);
     void record_final_time(const FinalTime& changed);
-    void retell_final_time(const FinalTime& changed);
     void tell_final_time();
     void announce_final_time(const FinalTime& told) const;
 

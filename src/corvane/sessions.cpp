@@ -130,23 +130,21 @@ void Penalties::_end_session(const py::Object& /*settings*/) {
     tell_final_time();
 }
 
-// A pass under way at the flag is judged at its exit first, as on any lap. True when a race's end is
-// converted.
-bool Penalties::settle_end() {
-    if (!end_unsettled || serves()) return false;
+// A pass under way at the flag is judged at its exit first, as on any lap.
+void Penalties::settle_end() {
+    if (!end_unsettled || serves()) return;
     const bool is_race = sim_info.graphics().is_race();
     end_unsettled = false;
     if (is_race) convert_open_penalties();
-    return is_race;
 }
 
-// The total is kept first; its lines go out again at a later call until the last of them has gone.
+// The total is kept first; its lines go out at the flag, and again in the ledger's next frame until the last
+// of them has gone. What changes it after the end is told in that frame too.
 void Penalties::tell_final_time() {
     if (!unannounced_final_time) return;
     const FinalTime told = *unannounced_final_time;
     announce_final_time(told);
     unannounced_final_time.reset();
-    final_time_after_end = false;
     if (total_of(told) > 0) play_sound();
 }
 
@@ -169,12 +167,6 @@ void Penalties::record_final_time(const FinalTime& changed) {
     if (rounded == final_time) return;
     final_time = unannounced_final_time = rounded;
     tot_time_penalty = total_of(rounded);
-}
-
-// After the end the new final time is told in the ledger's next frame.
-void Penalties::retell_final_time(const FinalTime& changed) {
-    record_final_time(changed);
-    final_time_after_end = unannounced_final_time.has_value();
 }
 
 // Each line that holds seconds is said, also a negative one, and the total is their sum.
