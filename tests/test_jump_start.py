@@ -67,6 +67,31 @@ def test_the_top_rung_disqualifies(grid):
     assert (sim.app.notarel.warning_texts, sim.sounds) == ([[text, True, None]], [])
 
 
+LEDGER_OFF = "by penalty settings [General] LAPS_TO_TAKE_PENALTY = 0"
+
+
+# The jump start says which of its steps act before the race, and a start in a step that it names as acting is
+# kept, while one in a step that it names as off is not.
+@pytest.mark.parametrize("steps, laps_to_take, kmh, answer, kept", [
+    (LADDER, 3, 55, ("the jump start (step 3 disqualifies, from 60 km/h)", ""), True),
+    (LADDER, 0, 55, ("the jump start (step 3 disqualifies, from 60 km/h; steps 0, 1 and 2 off " + LEDGER_OFF + ")",
+                     ""), False),
+    (LADDER, 0, 90, ("the jump start (step 3 disqualifies, from 60 km/h; steps 0, 1 and 2 off " + LEDGER_OFF + ")",
+                     ""), True),
+    (ladder(("dt", 20), ("dsq", 50), ("sg5", 60)), 3, 30,
+     ("the jump start (step 1 disqualifies, from 20 to 50 km/h)", ""), True),
+    (ladder(("dsq", 20), ("dt", 50)), 0, 10,
+     ("the jump start (step 0 disqualifies, below 20 km/h; step 1 off " + LEDGER_OFF + ")", ""), True),
+    (ladder(("dt", 20), ("dsq", 10), ("sg5", 50)), 0, 15, ("the jump start", LEDGER_OFF), False),
+])
+def test_the_jump_start_names_the_steps_that_act(grid, steps, laps_to_take, kmh, answer, kept):
+    sim = grid(steps, laps_to_take=laps_to_take)
+    assert tuple(sim.app.launchet._rule_answer()) == answer
+    sim.jump_start(kmh)
+    sim.drive(50)
+    assert (bool(queue(sim)) or "KQ>Disqualified" in sim.chat) == kept
+
+
 @pytest.mark.parametrize("kmh, ahead", [(None, []), (30, [("Jump start", 5)]), (120, [])])
 def test_a_penalty_from_the_countdown_is_released_behind_the_verdict(grid, kmh, ahead):
     sim = grid()

@@ -421,11 +421,13 @@ def rules_that_act(told):
      ["Rules in force: pit-lane speeding, the pit-exit line, the jump start (step 2 disqualifies, from 80 km/h), DRS, "
       "drive-throughs and stop & gos",
       "Rules off: cutting (by penalty settings [Cutting] WHEELS_OUT = 4)"]),
-    # Speeding at 103 km/h and the start at 12 km/h take steps that act without the ledger.
+    # Speeding at 103 km/h and the start at 12 km/h take steps that act without the ledger; the steps that do not are
+    # named.
     ("rules", {"LAPS_TO_TAKE_PENALTY = 3": "LAPS_TO_TAKE_PENALTY = 0", "PENALTY_TYPE_2 = sg10": "PENALTY_TYPE_2 = 10",
                "PENALTY_TYPE_0 = dt": "PENALTY_TYPE_0 = dsq"},
-     ["Rules in force: cutting, pit-lane speeding, the pit-exit line, the jump start (step 0 disqualifies, at any "
-      "speed)",
+     ["Rules in force: cutting, pit-lane speeding (step 1 off by penalty settings [General] LAPS_TO_TAKE_PENALTY = 0), "
+      "the pit-exit line, the jump start (step 0 disqualifies, below 30 km/h; step 1 off by penalty settings [General] "
+      "LAPS_TO_TAKE_PENALTY = 0)",
       "Rules off: DRS (by penalty settings [General] LAPS_TO_TAKE_PENALTY = 0), drive-throughs and stop & gos (by "
       "penalty settings [General] LAPS_TO_TAKE_PENALTY = 0)"]),
     ("rules", {f"ENABLE_{rule}_PENALTIES = yes": f"ENABLE_{rule}_PENALTIES = no"

@@ -42,7 +42,7 @@ public:
     bool _get_new_speeding() const { return speeding && !was_speeding; }
     bool _get_enabled() const { return enabled; }
     RuleAnswer _rule_answer() const {
-        return answer_of("pit-lane speeding", enabled, off_by, are_all_served(ladder.steps), penalties);
+        return answer_of("pit-lane speeding", {}, enabled, off_by, ladder.steps, penalties);
     }
     Int _get_speed_limit() const { return speed_limit; }
     std::string _get_penalty_list_desc() const { return ladder.description(); }

@@ -42,16 +42,7 @@ void Launchet::_read_settings() {
 // The jump start has no switch: it is named with the step that disqualifies, the one that acts without the
 // ledger.
 RuleAnswer Launchet::_rule_answer() const {
-    Int from = 0;
-    for (std::size_t step = 0; step < ladder.steps.size(); ++step) {
-        const LadderStep& rung = ladder.steps[step];
-        if (rung.penalty.code == DISQUALIFYING && rung.limit > from) {
-            const std::string speed = step == 0 ? "at any speed" : fill_in("from {0} km/h", from);
-            return answer_of(fill_in("the jump start (step {0} disqualifies, {1})", step, speed), true, {});
-        }
-        from = std::max(from, rung.limit);
-    }
-    return answer_of("the jump start", true, {}, true, penalties);
+    return answer_of("the jump start", disqualifying_step(ladder.steps), true, {}, ladder.steps, penalties);
 }
 
 // Once the flag has been seen, the speed is read before the clock: a frame whose clock cannot be read may be

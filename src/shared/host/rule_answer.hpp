@@ -17,7 +17,10 @@ std::string off_by_value(const SettingsReading& reading);
 
 // Whether the penalty is one to serve in the pit lane, which only the ledger keeps.
 bool is_served(const Penalty& penalty);
-bool are_all_served(std::span<const LadderStep> steps);
+
+// "step 2 disqualifies, from 80 km/h" of the first step of a ladder that disqualifies; nothing where none
+// does.
+std::string disqualifying_step(std::span<const LadderStep> steps);
 
 // A rule is off while `enabled` is false or its reading noted what switched it off.
 RuleAnswer answer_of(std::string rule, bool enabled, std::string off_by);
@@ -25,5 +28,9 @@ RuleAnswer answer_of(std::string rule, bool enabled, std::string off_by);
 // ledger's value.
 RuleAnswer answer_of(std::string rule, bool enabled, std::string off_by, bool all_served,
                      const LedgerView& ledger);
+// The same for a ladder of penalties. In force with some of its steps served in the pit lane while the ledger
+// is off, it is named with those steps, after its own note: "pit-lane speeding (steps 1 and 2 off by ...)".
+RuleAnswer answer_of(std::string rule, std::string note, bool enabled, std::string off_by,
+                     std::span<const LadderStep> steps, const LedgerView& ledger);
 
 }  // namespace marvessa
