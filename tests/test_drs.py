@@ -424,6 +424,16 @@ def test_the_safety_car_takes_no_part(race, safety_car_id, model, colour):
     assert light_at(sim, 0.36) == colour
 
 
+# A name that cannot be read as the car connects is read again in the next frame, so that the safety car is known.
+def test_a_safety_car_whose_name_cannot_be_read_as_it_connects_still_takes_no_part(race):
+    sim = race(5.28, 5.285)
+    sim.cars[1].model = "pace_car"
+    sim.drs._new_session()
+    with failing(sim, "getCarName", 1), pytest.raises(OSError):
+        sim.frame()
+    assert light_at(sim, 0.36) == "red"
+
+
 def test_a_way_through_the_pit_lane_forfeits_the_zone(race):
     sim = race(5.92, 5.925, zones=[(0.94, 0.98, 0.08)])
     sim.enter_pit_lane(kmh=180)

@@ -38,9 +38,10 @@ void Car::_initialize() {
     for (const auto& state : drs_zones_list) state->_initialize();
 }
 
+// The model is read before the connection is kept, so that a read that fails leaves both to the next frame.
 void Car::_set_connected() {
-    connected = true;
     model = ac::getCarName(id);
+    connected = true;
 }
 
 void Car::_set_in_boxvale() {
