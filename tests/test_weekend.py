@@ -430,6 +430,15 @@ def rules_that_act(told):
       "LAPS_TO_TAKE_PENALTY = 0)",
       "Rules off: DRS (by penalty settings [General] LAPS_TO_TAKE_PENALTY = 0), drive-throughs and stop & gos (by "
       "penalty settings [General] LAPS_TO_TAKE_PENALTY = 0)"]),
+    # A cut still costs its lap in qualifying, so cutting whose race penalty the ledger drops is off in a race alone.
+    ("rules", {"LAPS_TO_TAKE_PENALTY = 3": "LAPS_TO_TAKE_PENALTY = 0", "PENALTY_TYPE = 5": "PENALTY_TYPE = dt",
+               "PENALTY_TYPE_2 = sg10": "PENALTY_TYPE_2 = 10", "PENALTY_TYPE_0 = dt": "PENALTY_TYPE_0 = dsq"},
+     ["Rules in force: pit-lane speeding (step 1 off by penalty settings [General] LAPS_TO_TAKE_PENALTY = 0), the "
+      "pit-exit line, the jump start (step 0 disqualifies, below 30 km/h; step 1 off by penalty settings [General] "
+      "LAPS_TO_TAKE_PENALTY = 0)",
+      "Rules off: cutting (in a race, by penalty settings [General] LAPS_TO_TAKE_PENALTY = 0), DRS (by penalty "
+      "settings [General] LAPS_TO_TAKE_PENALTY = 0), drive-throughs and stop & gos (by penalty settings [General] "
+      "LAPS_TO_TAKE_PENALTY = 0)"]),
     ("rules", {f"ENABLE_{rule}_PENALTIES = yes": f"ENABLE_{rule}_PENALTIES = no"
                for rule in ("CUTTING", "SPEEDING", "DRS", "CROSSING")},
      ["Rules in force: the jump start (step 2 disqualifies, from 80 km/h), drive-throughs and stop & gos",
@@ -456,3 +465,5 @@ def test_the_rules_in_force_act_and_those_off_do_not(text, lines, summary):
     assert told[:2] == summary
     in_force = {rule for rule in CAUSES if any(named.startswith(rule) for named in summary[0][16:].split(", "))}
     assert rules_that_act(told) == in_force
+    # Off in a race alone, cutting still costs a qualifying lap.
+    assert any(" said   KQ:Invalid qualify time" in line for line in told) == ("cutting (by" not in summary[1])

@@ -159,9 +159,7 @@ public:
     void _check_qualify_best_time();
     static std::string _time_to_string(Int lap_time);
 
-    RuleAnswer _rule_answer() const {
-        return answer_of("cutting", enabled, off_by, is_served(penalty), penalties);
-    }
+    RuleAnswer _rule_answer() const;
     bool _get_cutting_enabled() const { return enabled; }
     Int _get_total_warnings() const { return total_warnings; }
     Int _get_wheels_out_permitted() const { return wheels_out_permitted; }

@@ -80,6 +80,14 @@ void Cutting::_read_settings() {
     log_zones("cutting_sectors", cutting_sectors);
 }
 
+// In practice and qualifying a cut costs its lap whatever its penalty, so cutting whose penalty the ledger
+// drops is off in a race alone.
+RuleAnswer Cutting::_rule_answer() const {
+    RuleAnswer answer = answer_of("cutting", enabled, off_by, is_served(penalty), penalties);
+    if (enabled && off_by.empty() && !answer.off_by.empty()) answer.off_by = "in a race, " + answer.off_by;
+    return answer;
+}
+
 // One unreadable limit switches cutting off: nobody is judged by half a rule.
 void Cutting::read_rules(const SettingsReading& rules) {
     enabled = rules.switched_on("General", "ENABLE_CUTTING_PENALTIES", CUTTING_OFF);
