@@ -7,6 +7,8 @@ namespace marvessa {
 namespace {
 
 constexpr int SPOILING_ATTEMPTS = 11;
+
+// Back over the line between two frames, no further than a car rolls.
 bool rolls_back_over_line(double last_position, double position, double track_length) {
     return has_crossed_line(position, last_position) &&
            is_within_rolling_reach(last_position, position, track_length);
